@@ -1,0 +1,132 @@
+// Built-in parts an object may carry besides behaviours: collider, animator, sound, screen items, looks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/refs.h"
+
+namespace platform {
+
+/// Colour as 0xRRGGBBAA.
+using Rgba = std::uint32_t;
+
+/// Box volume for contacts. Triggers report enter/stay/leave; solid boxes report collisions.
+struct Collider {
+    Vec3 center;             ///< local offset of the box centre
+    Vec3 size{1, 1, 1};      ///< edge lengths
+    bool trigger = false;
+    bool flat = false;       ///< a 2D collider: collides only with other flat colliders
+};
+
+/// Named state machine shared by a template's copies: states with their forward speeds,
+/// transitions driven by bool flags.
+struct AnimatorController {
+    struct Transition {
+        int from = 0;
+        int to = 0;
+        std::vector<std::pair<int, bool>> when;  ///< flag index and the value it must have
+    };
+    std::string name;
+    std::vector<std::string> states;
+    std::vector<float> speeds;      ///< forward speed of each state, units per second
+    std::vector<std::string> flags;
+    std::vector<Transition> transitions;  ///< tried in order; the first that matches is taken
+    int initial = 0;
+
+    int flagIndex(std::string_view flag) const;
+    int stateIndex(std::string_view state) const;
+};
+
+/// Animation of one body: its state moves the body forward along its own z axis.
+struct Animator {
+    const AnimatorController* controller = nullptr;
+    std::vector<float> speeds;   ///< per state; copied from the controller, may be overridden
+    std::vector<char> flags;     ///< per flag
+    int state = 0;
+
+    void setBool(std::string_view flag, bool value);
+    bool getBool(std::string_view flag) const;
+    std::string_view stateName() const;
+    float speed() const { return speeds.empty() ? 0.0f : speeds[static_cast<std::size_t>(state)]; }
+};
+
+/// A sound emitter. Showing its object plays its clip when `playOnShow` is set; hiding
+/// the object stops it (presentation objects play by being shown).
+struct AudioSource {
+    ClipRef clip;
+    bool playOnShow = false;
+    bool loop = false;
+    float volume = 1.0f;
+    bool active = false;   ///< something was played since the last stop
+};
+
+/// Placement of a screen item on the phone-shaped canvas (1920 x 1080, origin top left).
+struct ScreenRect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+struct Label {
+    std::string text;
+    ScreenRect rect;
+    float size = 32;          ///< glyph height in canvas units
+    Rgba color = 0xffffffff;
+    int align = 0;            ///< -1 left, 0 centre, 1 right
+};
+
+struct Picture {
+    PictureRef picture;
+    ScreenRect rect;
+    Rgba color = 0xffffffff;
+};
+
+/// A listener of a button: a behaviour handler named in the scene, or code added at run time.
+struct ButtonListener {
+    ObjectRef target;                 ///< object whose behaviour is called
+    std::uint16_t classId = 0;        ///< behaviour class on that object
+    std::uint16_t handler = 0;        ///< handler index in that class
+    std::function<void()> code;       ///< set instead for listeners added by code
+};
+
+struct Button {
+    std::vector<ButtonListener> onClick;
+    std::vector<ButtonListener> onDown;   ///< press of a hold control
+    std::vector<ButtonListener> onUp;     ///< its release
+    ScreenRect rect;
+    Rgba color = 0x606060ff;
+    bool held = false;                    ///< between a press and its release
+
+    void addClickListener(std::function<void()> code) { onClick.push_back({{}, 0, 0, std::move(code)}); }
+};
+
+struct VideoPlayer {
+    VideoClipRef clip;
+    double startedAt = -1;   ///< game time the clip started; -1 when stopped
+    bool ended = false;      ///< the end-of-clip event has been raised for this clip
+    std::function<void(VideoPlayer&)> onEnd;  ///< end-of-clip event
+    ScreenRect rect;
+};
+
+struct Joystick {
+    float horizontal = 0;  ///< in [-1, 1]
+    float vertical = 0;    ///< in [-1, 1]
+    ScreenRect rect;
+};
+
+/// How a renderer draws the object in the 3D view.
+struct Visual {
+    enum class Shape : std::uint8_t { None, Box, Person, Car, Lamp, Plane };
+    Shape shape = Shape::None;
+    Vec3 size{1, 1, 1};
+    Rgba color = 0xb0b0b0ff;
+};
+
+/// A viewpoint; the shown camera is the one the window draws through.
+struct Camera {
+    float fieldOfView = 60;  ///< vertical, degrees
+};
+
+}  // namespace platform

@@ -1,0 +1,206 @@
+// Device services and the local stand-ins for the two ad networks.
+#include "platform/device.h"
+
+#include <algorithm>
+#include <ctime>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/engine.h"
+
+extern char** environ;
+
+namespace platform {
+
+std::string_view toString(VideoAdLoadError e) {
+    switch (e) {
+        case VideoAdLoadError::Unknown: return "UNKNOWN";
+        case VideoAdLoadError::Initialization: return "INITIALIZE_FAILED";
+        case VideoAdLoadError::NoFill: return "NO_FILL";
+        case VideoAdLoadError::Internal: return "INTERNAL_ERROR";
+        case VideoAdLoadError::InvalidArgument: return "INVALID_ARGUMENT";
+        case VideoAdLoadError::Timeout: return "TIMEOUT";
+    }
+    return "UNKNOWN";
+}
+
+std::string_view toString(VideoAdShowError e) {
+    switch (e) {
+        case VideoAdShowError::Unknown: return "UNKNOWN";
+        case VideoAdShowError::NotInitialized: return "NOT_INITIALIZED";
+        case VideoAdShowError::NotReady: return "NOT_READY";
+        case VideoAdShowError::VideoPlayerError: return "VIDEO_PLAYER_ERROR";
+        case VideoAdShowError::NoConnection: return "NO_CONNECTION";
+        case VideoAdShowError::AlreadyShowing: return "ALREADY_SHOWING";
+        case VideoAdShowError::Internal: return "INTERNAL_ERROR";
+    }
+    return "UNKNOWN";
+}
+
+std::string_view toString(VideoAdCompletion e) {
+    switch (e) {
+        case VideoAdCompletion::Completed: return "COMPLETED";
+        case VideoAdCompletion::Skipped: return "SKIPPED";
+        case VideoAdCompletion::Unknown: return "UNKNOWN";
+    }
+    return "UNKNOWN";
+}
+
+std::string_view toString(VideoAdInitError e) {
+    switch (e) {
+        case VideoAdInitError::Unknown: return "UNKNOWN";
+        case VideoAdInitError::InternalError: return "INTERNAL_ERROR";
+        case VideoAdInitError::InvalidArgument: return "INVALID_ARGUMENT";
+        case VideoAdInitError::AdBlockerDetected: return "AD_BLOCKER_DETECTED";
+    }
+    return "UNKNOWN";
+}
+
+// ---------------------------------------------------------------- video ads
+
+void VideoAds::initialize(std::string_view gameId, bool testMode, ObjectRef owner, VideoAdInitListener* listener) {
+    engine_.emit("ad", {{"op", std::string_view("initialize")}, {"game", gameId}, {"test", testMode}});
+    if (initialized_) return;
+    initialized_ = true;
+    testMode_ = testMode;
+    if (listener)
+        engine_.schedule(provider.delay, owner, [listener] { listener->OnInitializationComplete(); });
+}
+
+void VideoAds::load(std::string_view unit, ObjectRef owner, VideoAdLoadListener* listener) {
+    engine_.emit("ad", {{"op", std::string_view("load")}, {"unit", unit}});
+    std::string u(unit);
+    engine_.schedule(provider.delay, owner, [this, u, listener] {
+        if (!initialized_) {
+            if (listener) listener->OnVideoAdFailedToLoad(u, VideoAdLoadError::Initialization, "the ad service is not initialised");
+            return;
+        }
+        if (!provider.fill) {
+            engine_.emit("ad", {{"op", std::string_view("load failed")}, {"unit", std::string_view(u)}});
+            if (listener) listener->OnVideoAdFailedToLoad(u, VideoAdLoadError::NoFill, "no ad available");
+            return;
+        }
+        if (std::find(loaded_.begin(), loaded_.end(), u) == loaded_.end()) loaded_.push_back(u);
+        engine_.emit("ad", {{"op", std::string_view("loaded")}, {"unit", std::string_view(u)}});
+        if (listener) listener->OnVideoAdLoaded(u);
+    });
+}
+
+void VideoAds::show(std::string_view unit, ObjectRef owner, VideoAdShowListener* listener) {
+    engine_.emit("ad", {{"op", std::string_view("show")}, {"unit", unit}});
+    std::string u(unit);
+    auto it = std::find(loaded_.begin(), loaded_.end(), u);
+    bool ready = it != loaded_.end();
+    if (ready) loaded_.erase(it);  // one load, one show
+    engine_.schedule(provider.delay, owner, [this, u, owner, listener, ready] {
+        if (!ready || provider.showFails) {
+            VideoAdShowError e = !initialized_ ? VideoAdShowError::NotInitialized
+                                 : !ready      ? VideoAdShowError::NotReady
+                                               : VideoAdShowError::VideoPlayerError;
+            if (listener) listener->OnVideoAdShowFailure(u, e, ready ? "the ad could not be played" : "no ad is loaded");
+            return;
+        }
+        if (listener) listener->OnVideoAdShowStart(u);
+        engine_.schedule(provider.length, owner, [this, u, listener] {
+            engine_.emit("ad", {{"op", std::string_view("complete")}, {"unit", std::string_view(u)}});
+            if (listener) listener->OnVideoAdShowComplete(u, VideoAdCompletion::Completed);
+        });
+    });
+}
+
+// ---------------------------------------------------------------- banners and interstitials
+
+void BannerAds::showBanner(std::string_view unit) {
+    engine_.emit("ad", {{"op", std::string_view("banner")}, {"unit", unit}, {"position", std::string_view("bottom")}});
+}
+
+std::shared_ptr<Interstitial> BannerAds::createInterstitial(std::string_view unit) {
+    std::shared_ptr<Interstitial> ad(new Interstitial(engine_, std::string(unit)));
+    all_.push_back(ad);
+    return ad;
+}
+
+void BannerAds::load(const std::shared_ptr<Interstitial>& ad) {
+    if (!ad || ad->destroyed_) return;
+    ad->requested_ = true;
+    engine_.emit("ad", {{"op", std::string_view("interstitial load")}, {"unit", std::string_view(ad->unit_)}});
+    if (!provider.fill) return;  // a failed load just leaves it not loaded
+    std::weak_ptr<Interstitial> weak = ad;
+    engine_.schedule(provider.delay, {}, [weak] {
+        if (auto a = weak.lock(); a && !a->destroyed_) a->loaded_ = true;
+    });
+}
+
+void Interstitial::show() {
+    if (!isLoaded() || showing_) return;
+    showing_ = true;
+    engine_.emit("ad", {{"op", std::string_view("interstitial show")}, {"unit", std::string_view(unit_)}});
+    // The network keeps the ad alive (BannerAds holds it), so `this` outlives the close.
+    engine_.schedule(3.0f, {}, [this] {
+        showing_ = false;
+        if (!destroyed_ && onClosed) onClosed();
+    });
+}
+
+void Interstitial::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    loaded_ = false;
+    engine_.emit("ad", {{"op", std::string_view("interstitial destroy")}, {"unit", std::string_view(unit_)}});
+}
+
+// ---------------------------------------------------------------- the device
+
+Device::Device(Engine& engine)
+    : engine_(engine), videoAds_(std::make_unique<VideoAds>(engine)), bannerAds_(std::make_unique<BannerAds>(engine)) {}
+
+Device::~Device() = default;
+
+int Device::localMonth() const {
+    if (month >= 1 && month <= 12) return month;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_mon + 1;
+}
+
+void Device::vibrate(std::int64_t milliseconds) {
+    engine_.emit("vibrate", {{"ms", milliseconds}});
+}
+
+void Device::standardVibration() { engine_.emit("vibrate", {{"ms", std::int64_t{-1}}, {"kind", std::string_view("standard")}}); }
+
+bool isWebAddress(std::string_view url) {
+    std::string_view rest;
+    if (url.substr(0, 7) == "http://") rest = url.substr(7);
+    else if (url.substr(0, 8) == "https://") rest = url.substr(8);
+    else return false;
+    if (rest.empty() || rest.front() == '/' || rest.front() == '-') return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool Device::openUrl(std::string_view url) {
+    if (!isWebAddress(url)) {
+        engine_.log(std::string("openUrl refused: not an http or https address: ").append(url));
+        return false;
+    }
+    engine_.emit("url", {{"url", url}});
+    return opener_ ? opener_(url) : true;
+}
+
+bool Device::openWithSystem(std::string_view url) {
+    if (!isWebAddress(url)) return false;
+    std::string address(url);
+    char program[] = "xdg-open";
+    char* argv[] = {program, address.data(), nullptr};
+    pid_t pid = 0;
+    // Started directly with the address as its one argument: no shell ever reads it.
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace platform

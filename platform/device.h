@@ -1,0 +1,178 @@
+// Device services: platform kind, calendar, vibrator, web pages, the two ad clients.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/refs.h"
+
+namespace platform {
+
+class Engine;
+
+enum class PlatformKind : std::uint8_t { Desktop, Android, IPhone, Web };
+
+// ---------------------------------------------------------------- video ads
+
+enum class VideoAdLoadError : std::uint8_t { Unknown, Initialization, NoFill, Internal, InvalidArgument, Timeout };
+enum class VideoAdShowError : std::uint8_t { Unknown, NotInitialized, NotReady, VideoPlayerError, NoConnection, AlreadyShowing, Internal };
+enum class VideoAdCompletion : std::uint8_t { Completed, Skipped, Unknown };
+enum class VideoAdInitError : std::uint8_t { Unknown, InternalError, InvalidArgument, AdBlockerDetected };
+
+std::string_view toString(VideoAdLoadError e);
+std::string_view toString(VideoAdShowError e);
+std::string_view toString(VideoAdCompletion e);
+std::string_view toString(VideoAdInitError e);
+
+/// Told how a load went. Implemented by the behaviours that place video ads.
+class VideoAdLoadListener {
+public:
+    virtual ~VideoAdLoadListener() = default;
+    virtual void OnVideoAdLoaded(std::string_view unit) = 0;
+    virtual void OnVideoAdFailedToLoad(std::string_view unit, VideoAdLoadError error, std::string_view message) = 0;
+};
+
+/// Told how a show went.
+class VideoAdShowListener {
+public:
+    virtual ~VideoAdShowListener() = default;
+    virtual void OnVideoAdShowFailure(std::string_view unit, VideoAdShowError error, std::string_view message) = 0;
+    virtual void OnVideoAdShowStart(std::string_view unit) = 0;
+    virtual void OnVideoAdShowClick(std::string_view unit) = 0;
+    virtual void OnVideoAdShowComplete(std::string_view unit, VideoAdCompletion state) = 0;
+};
+
+class VideoAdInitListener {
+public:
+    virtual ~VideoAdInitListener() = default;
+    virtual void OnInitializationComplete() = 0;
+    virtual void OnInitializationFailed(VideoAdInitError error, std::string_view message) = 0;
+};
+
+/// How the local stand-in for the video-ad network answers. Settable by tests and the runner.
+struct VideoAdProvider {
+    bool supported = true;     ///< the device can show video ads
+    bool fill = true;          ///< a load finds an ad
+    bool showFails = false;    ///< a show reports a failure instead of playing
+    float delay = 0.5f;        ///< seconds of game time before a load or show answers
+    float length = 5.0f;       ///< seconds an ad plays before it completes
+};
+
+/// The video-ad service. Callbacks arrive later on the game thread, and only while the
+/// listener's object (given with it) still lives.
+class VideoAds {
+public:
+    explicit VideoAds(Engine& engine) : engine_(engine) {}
+    VideoAdProvider provider;
+
+    bool isInitialized() const { return initialized_; }
+    bool isSupported() const { return provider.supported; }
+    void initialize(std::string_view gameId, bool testMode, ObjectRef owner = {}, VideoAdInitListener* listener = nullptr);
+    void load(std::string_view unit, ObjectRef owner, VideoAdLoadListener* listener);
+    void show(std::string_view unit, ObjectRef owner, VideoAdShowListener* listener);
+    bool testMode() const { return testMode_; }
+
+private:
+    Engine& engine_;
+    bool initialized_ = false;
+    bool testMode_ = false;
+    std::vector<std::string> loaded_;  ///< units with an ad ready
+};
+
+// ---------------------------------------------------------------- banners and interstitials
+
+/// How the local stand-in for the banner-and-interstitial network answers.
+struct BannerAdProvider {
+    bool fill = true;
+    float delay = 0.5f;     ///< seconds before a requested ad is loaded
+    float length = 3.0f;    ///< seconds an interstitial stays up before it closes
+};
+
+/// One interstitial ad: created for a unit, loaded with a request, shown, destroyed.
+class Interstitial {
+public:
+    bool isLoaded() const { return loaded_ && !destroyed_; }
+    void show();
+    void destroy();
+    bool destroyed() const { return destroyed_; }
+    /// Closed event; runs on the game thread.
+    std::function<void()> onClosed;
+
+private:
+    friend class BannerAds;
+    Interstitial(Engine& engine, std::string unit) : engine_(engine), unit_(std::move(unit)) {}
+    Engine& engine_;
+    std::string unit_;
+    bool loaded_ = false;
+    bool requested_ = false;
+    bool destroyed_ = false;
+    bool showing_ = false;
+};
+
+class BannerAds {
+public:
+    explicit BannerAds(Engine& engine) : engine_(engine) {}
+    BannerAdProvider provider;
+
+    /// A banner of the standard size at the bottom of the screen, loaded at once.
+    void showBanner(std::string_view unit);
+    /// A new interstitial for `unit`. The network keeps it alive until the process ends
+    /// (a dropped handle is never freed under the game's feet).
+    std::shared_ptr<Interstitial> createInterstitial(std::string_view unit);
+    /// Starts loading it (a request with no targeting).
+    void load(const std::shared_ptr<Interstitial>& ad);
+
+private:
+    Engine& engine_;
+    std::vector<std::shared_ptr<Interstitial>> all_;
+};
+
+// ---------------------------------------------------------------- the device
+
+/// Opens a web page outside the game. The desktop one starts the system's opener
+/// directly (never through a shell); headless runs only report it.
+using UrlOpener = std::function<bool(std::string_view url)>;
+
+class Device {
+public:
+    explicit Device(Engine& engine);
+    ~Device();
+
+    PlatformKind platform = PlatformKind::Desktop;
+    int month = 0;            ///< 1 to 12; 0 reads the local clock
+    bool canVibrate = true;
+
+    PlatformKind runningPlatform() const { return platform; }
+    int localMonth() const;   ///< 1 to 12
+
+    /// The vibrator service: "vibrate" for a duration in milliseconds.
+    void vibrate(std::int64_t milliseconds);
+    /// The engine's standard handheld vibration.
+    void standardVibration();
+
+    /// Opens an http or https address; anything else is refused with a log line.
+    /// Returns whether it was handed on.
+    bool openUrl(std::string_view url);
+    void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
+    /// The desktop opener: runs xdg-open with the address as its only argument.
+    static bool openWithSystem(std::string_view url);
+
+    VideoAds& videoAds() { return *videoAds_; }
+    BannerAds& bannerAds() { return *bannerAds_; }
+
+private:
+    Engine& engine_;
+    UrlOpener opener_;
+    std::unique_ptr<VideoAds> videoAds_;
+    std::unique_ptr<BannerAds> bannerAds_;
+};
+
+/// Whether `url` is an http or https address with a host, and nothing that could be
+/// taken for something else (no spaces or control characters).
+bool isWebAddress(std::string_view url);
+
+}  // namespace platform

@@ -1,0 +1,167 @@
+// The engine stand-in: owns the world and the services, and runs the frame loop.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/events.h"
+#include "platform/random.h"
+#include "platform/settings_store.h"
+#include "platform/world.h"
+
+namespace platform {
+
+class Device;
+class Physics;
+class SceneLibrary;
+
+/// Kinds of pointer input a button can receive.
+enum class InputKind : std::uint8_t { Click, Down, Up };
+
+/// One engine per process (tests make one per case). Creating it makes it current;
+/// the free functions of platform/api.h and ObjectRef reach it that way.
+///
+/// The frame loop, `runFrame(dt)`, always runs in this order:
+///  1. A scene load asked for during the previous frame happens: every object not kept
+///     across loads is destroyed, the new scene is built and its created/shown
+///     callbacks run.
+///  2. Start of every behaviour that was shown before this step began and has not
+///     started (behaviours shown during this step start next frame).
+///  3. Fixed steps: dt is added to an accumulator and 0.02 s steps run while it lasts,
+///     at most 0.1 s of them per frame (a stall drops the rest). Each step: every
+///     fixed-step callback, then the contacts of the step.
+///  4. Input that arrived since the last frame, in arrival order; a button's listeners
+///     run in the order they were added. Input to a hidden button is dropped.
+///  5. The frame step of every shown, started behaviour, in creation order (scene-file
+///     order, then spawn order). Behaviours spawned or shown during the step wait for
+///     their start next frame.
+///  6. Delayed calls that are due, then delayed destroys that are due, then the
+///     end-of-clip events of video players.
+///  7. Animation: each animated body takes its transition and moves forward by its
+///     state's speed times dt.
+///  8. Objects destroyed during the frame are freed, children with them. Until then they
+///     can be found and read, but their own behaviours get no further callbacks.
+/// Rendering (by a front end) comes after runFrame returns.
+class Engine {
+public:
+    struct Options {
+        std::filesystem::path sceneDir;   ///< folder of scene files (NAME.json)
+        std::uint64_t seed = 1;
+    };
+
+    explicit Engine(Options options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* current();
+
+    World& world() { return *world_; }
+    Assets& assets() { return assets_; }
+    Random& random() { return random_; }
+    SettingsStore& store() { return store_; }
+    Device& device() { return *device_; }
+    SceneLibrary& scenes() { return *scenes_; }
+
+    // --- events
+    void addSink(EventSink* sink);
+    void removeSink(EventSink* sink);
+    void emit(std::string_view kind, std::initializer_list<EventField> fields);
+    void log(std::string_view line);
+
+    // --- scenes
+    /// Asks for a scene load at the start of the next frame. An unknown name or a scene
+    /// file that fails to load is a log line, and the current scene stays.
+    void requestLoad(std::string_view name);
+    /// Loads a scene now, between frames. Returns an empty string, or why it failed
+    /// (the current scene then stays as it was).
+    std::string loadNow(std::string_view name);
+    const std::string& activeScene() const { return activeScene_; }
+
+    // --- input
+    void queueInput(ObjectRef button, InputKind kind);
+    /// Runs the listeners of one button list right now (a click sent by the game).
+    void dispatch(Button& button, InputKind kind);
+
+    // --- time
+    void runFrame(float dt);
+    float frameTime() const { return frameTime_; }       ///< the fixed step inside fixed steps
+    double time() const { return time_; }                ///< game seconds since the engine began
+    std::uint64_t frame() const { return frame_; }       ///< frames run so far
+    static constexpr float kFixedStep = 0.02f;
+    static constexpr float kMaxFixedBacklog = 0.1f;
+
+    // --- delayed work
+    void callLater(Behaviour* behaviour, int handler, float seconds);
+    void destroyLater(ObjectRef object, float seconds);
+    /// Runs `fn` on the game thread after `seconds`, if `owner` (when given) still lives.
+    void schedule(float seconds, ObjectRef owner, std::function<void()> fn);
+
+    /// Removes the object's rigid body: it takes part in no further contacts.
+    void removeBody(GameObject* object);
+
+    // --- audio
+    void setMasterVolume(float volume);
+    float masterVolume() const { return masterVolume_; }
+    void soundEvent(std::string_view op, ClipRef clip, const GameObject& source);
+
+private:
+    struct Delayed {
+        double due;
+        std::uint64_t seq;
+        ObjectRef object;
+        Behaviour* behaviour;        ///< for handler calls
+        int handler;                 ///< -1 for a destroy, -2 for scheduled code
+        std::function<void()> code;
+    };
+
+    void insertDelayed(Delayed d);
+    void applyPendingLoad();
+    void runStarts();
+    void runFixedSteps(float dt);
+    void runInput();
+    void runFrameSteps();
+    void runDelayed();
+    void runVideos();
+    void runAnimation(float dt);
+
+    Options options_;
+    std::unique_ptr<World> world_;
+    Assets assets_;
+    Random random_;
+    SettingsStore store_;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<SceneLibrary> scenes_;
+    std::vector<EventSink*> sinks_;
+
+    std::string activeScene_;
+    std::string pendingLoad_;
+    bool loadPending_ = false;
+
+    struct Input {
+        ObjectRef button;
+        InputKind kind;
+    };
+    std::vector<Input> input_;
+    std::vector<Input> inputWork_;
+
+    std::vector<Delayed> delayed_;       ///< sorted by due time, then by order of asking
+    std::vector<Delayed> delayedWork_;
+    std::uint64_t delayedSeq_ = 0;
+
+    float frameTime_ = 0;
+    double time_ = 0;
+    double fixedAccumulator_ = 0;
+    std::uint64_t frame_ = 0;
+    float masterVolume_ = 1.0f;
+};
+
+}  // namespace platform

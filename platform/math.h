@@ -1,0 +1,43 @@
+// Small vector and rotation maths for scene transforms, in single precision like the game's data.
+#pragma once
+
+#include <cmath>
+
+namespace platform {
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+
+    constexpr Vec3() = default;
+    constexpr Vec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+
+    constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    constexpr Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
+    /// Positions count as equal when closer than 0.00001 (squared distance below 1e-10).
+    constexpr bool operator==(Vec3 o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
+    constexpr bool operator!=(Vec3 o) const { return !(*this == o); }
+};
+
+/// Unit quaternion. Euler angles are degrees (pitch x, yaw y, roll z), applied roll
+/// first, then pitch, then yaw, so a yaw change is always a turn about the world vertical.
+struct Quat {
+    float w = 1, x = 0, y = 0, z = 0;
+
+    static Quat axisAngle(Vec3 axis, float degrees);
+    static Quat fromEuler(Vec3 degrees);
+    /// Euler angles of this rotation, each in [0, 360).
+    Vec3 toEuler() const;
+
+    Quat operator*(Quat o) const;
+    Vec3 rotate(Vec3 v) const;
+    Quat inverse() const { return {w, -x, -y, -z}; }
+    bool isIdentity() const { return w == 1 && x == 0 && y == 0 && z == 0; }
+};
+
+/// An angle in degrees brought into [0, 360).
+float wrapDegrees(float degrees);
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+// Box contacts by sweep along x; the lists are reused so a step allocates nothing.
+#include "platform/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/reflection.h"
+#include "platform/world.h"
+
+namespace platform {
+
+namespace {
+
+bool takesPart(const GameObject* o) {
+    return o && !o->destroyed() && o->shownInHierarchy() && !o->bodyRemoved && o->collider;
+}
+
+template <class Fn>
+void tell(GameObject* self, GameObject* other, std::uint32_t hook, Fn&& call) {
+    // Either side may be hidden or destroyed by an earlier callback of the same step.
+    if (!takesPart(self) || !takesPart(other)) return;
+    Contact c{ObjectRef(other), other->tag};
+    for (std::size_t i = 0; i < self->behaviours.size(); ++i) {
+        Behaviour* b = self->behaviours[i].get();
+        if ((b->classInfo().hooks & hook) && !self->destroyed()) call(*b, c);
+        if (!takesPart(self)) return;
+    }
+}
+
+}  // namespace
+
+void Physics::removeBody(GameObject* object) {
+    object->bodyRemoved = true;
+    object->body = false;
+    std::erase_if(contacts_, [object](const Pair& p) { return p.ka == object->order() || p.kb == object->order(); });
+}
+
+void Physics::step() {
+    boxes_.clear();
+    for (GameObject* o : world_.colliders()) {
+        if (!takesPart(o)) continue;
+        const Collider& c = *o->collider;
+        Quat r = o->worldRotation();
+        Vec3 center = o->worldPosition() + (r.isIdentity() ? c.center : r.rotate(c.center));
+        Vec3 half = c.size * 0.5f;
+        Vec3 ext = half;
+        if (!r.isIdentity()) {
+            // extent of the rotated box along each world axis
+            Vec3 ax = r.rotate({half.x, 0, 0}), ay = r.rotate({0, half.y, 0}), az = r.rotate({0, 0, half.z});
+            ext = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+                   std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+                   std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+        }
+        boxes_.push_back({o, center - ext, center + ext});
+    }
+    std::sort(boxes_.begin(), boxes_.end(), [](const Box& a, const Box& b) { return a.min.x < b.min.x; });
+
+    current_.clear();
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        const Box& a = boxes_[i];
+        for (std::size_t j = i + 1; j < boxes_.size() && boxes_[j].min.x <= a.max.x; ++j) {
+            const Box& b = boxes_[j];
+            if (b.min.y > a.max.y || a.min.y > b.max.y || b.min.z > a.max.z || a.min.z > b.max.z) continue;
+            const Collider& ca = *a.object->collider;
+            const Collider& cb = *b.object->collider;
+            if (ca.flat != cb.flat) continue;
+            if (!a.object->body && !b.object->body) continue;
+            GameObject* older = a.object->order() < b.object->order() ? a.object : b.object;
+            GameObject* younger = older == a.object ? b.object : a.object;
+            current_.push_back({older, younger, older->slot(), older->generation(), younger->slot(),
+                                younger->generation(), older->order(), younger->order(), ca.trigger || cb.trigger});
+        }
+    }
+    std::sort(current_.begin(), current_.end());
+
+    // Leaves: pairs of the last step that no longer overlap while both sides still take part.
+    events_.clear();
+    std::set_difference(contacts_.begin(), contacts_.end(), current_.begin(), current_.end(),
+                        std::back_inserter(events_));
+    for (Pair& p : events_) {
+        GameObject* a = world_.resolve(ObjectRef::at(p.sa, p.ga));
+        GameObject* b = world_.resolve(ObjectRef::at(p.sb, p.gb));
+        if (!p.trigger || !takesPart(a) || !takesPart(b)) continue;
+        tell(a, b, HookTriggerLeave, [](Behaviour& x, const Contact& c) { x.onTriggerLeave(c); });
+        tell(b, a, HookTriggerLeave, [](Behaviour& x, const Contact& c) { x.onTriggerLeave(c); });
+    }
+
+    // Enters: pairs new in this step.
+    events_.clear();
+    std::set_difference(current_.begin(), current_.end(), contacts_.begin(), contacts_.end(),
+                        std::back_inserter(events_));
+    for (Pair& p : events_) {
+        if (p.trigger) {
+            tell(p.a, p.b, HookTriggerEnter, [](Behaviour& x, const Contact& c) { x.onTriggerEnter(c); });
+            tell(p.b, p.a, HookTriggerEnter, [](Behaviour& x, const Contact& c) { x.onTriggerEnter(c); });
+        } else if (p.a->collider->flat) {
+            tell(p.a, p.b, HookCollision2D, [](Behaviour& x, const Contact& c) { x.onCollision2D(c); });
+            tell(p.b, p.a, HookCollision2D, [](Behaviour& x, const Contact& c) { x.onCollision2D(c); });
+        } else {
+            tell(p.a, p.b, HookCollision, [](Behaviour& x, const Contact& c) { x.onCollision(c); });
+            tell(p.b, p.a, HookCollision, [](Behaviour& x, const Contact& c) { x.onCollision(c); });
+        }
+    }
+
+    // Stays: every trigger overlap of this step, the first included.
+    for (Pair& p : current_) {
+        if (!p.trigger) continue;
+        tell(p.a, p.b, HookTriggerStay, [](Behaviour& x, const Contact& c) { x.onTriggerStay(c); });
+        tell(p.b, p.a, HookTriggerStay, [](Behaviour& x, const Contact& c) { x.onTriggerStay(c); });
+    }
+
+    // A side destroyed, hidden or without body by now leaves silently next step.
+    std::erase_if(current_, [](const Pair& p) { return !takesPart(p.a) || !takesPart(p.b); });
+    contacts_.swap(current_);
+}
+
+}  // namespace platform

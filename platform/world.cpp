@@ -1,0 +1,376 @@
+// The object tree: creation, hierarchy, shown state and its callbacks, copies, removal.
+#include "platform/world.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/reflection.h"
+
+namespace platform {
+
+// ---------------------------------------------------------------- GameObject
+
+Vec3 GameObject::worldPosition() const {
+    Vec3 p = localPosition;
+    for (const GameObject* o = parent_; o; o = o->parent_) {
+        p = o->localRotation.isIdentity() ? p : o->localRotation.rotate(p);
+        p += o->localPosition;
+    }
+    return p;
+}
+
+Quat GameObject::worldRotation() const {
+    Quat q = localRotation;
+    for (const GameObject* o = parent_; o; o = o->parent_) q = o->localRotation * q;
+    return q;
+}
+
+bool GameObject::unrotatedChain() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->localRotation.isIdentity()) return false;
+    return true;
+}
+
+Behaviour* GameObject::behaviourOf(const ClassInfo& cls) const {
+    for (const auto& b : behaviours)
+        if (&b->classInfo() == &cls) return b.get();
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- World
+
+World::World(Engine& engine) : engine_(engine) {
+    slots_.emplace_back();
+    generations_.push_back(0);
+    objects_.reserve(1024);
+    behaviours_.reserve(1024);
+    startQueue_.reserve(256);
+    frameList_.reserve(1024);
+    fixedList_.reserve(64);
+    colliders_.reserve(512);
+    animated_.reserve(512);
+}
+
+World::~World() = default;
+
+GameObject* World::create(std::string name, GameObject* parent, bool isTemplate) {
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+        generations_.push_back(0);
+    }
+    auto object = std::make_unique<GameObject>();
+    GameObject* o = object.get();
+    o->name = std::move(name);
+    o->slot_ = slot;
+    o->generation_ = ++generations_[slot];
+    o->order_ = nextOrder_++;
+    o->template_ = isTemplate;
+    slots_[slot] = std::move(object);
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+    }
+    if (isTemplate) templates_.push_back(o);
+    return o;
+}
+
+Behaviour* World::attach(GameObject* object, const ClassInfo& cls) {
+    object->behaviours.push_back(cls.make());
+    Behaviour* b = object->behaviours.back().get();
+    b->owner_ = object;
+    b->self_ = object->ref();
+    b->class_ = &cls;
+    return b;
+}
+
+void World::registerObject(GameObject* o) {
+    objects_.push_back(o);
+    byName_[o->name].push_back(o);
+    if (o->collider) colliders_.push_back(o);
+    if (o->animator) animated_.push_back(o);
+    if (o->video) videos_.push_back(o);
+    for (auto& b : o->behaviours) {
+        b->order_ = o->order_;
+        behaviours_.push_back(b.get());
+        if (b->classInfo().hooks & HookFrame) frameList_.push_back(b.get());
+        if (b->classInfo().hooks & HookFixedStep) fixedList_.push_back(b.get());
+    }
+    for (GameObject* c : o->children_) registerObject(c);
+}
+
+void World::activate(GameObject* root) {
+    registerObject(root);
+    bool parentShown = !root->parent_ || root->parent_->inHierarchy_;
+    updateHierarchy(root, parentShown);
+}
+
+GameObject* World::resolve(ObjectRef ref) const {
+    if (ref.slot == 0 || ref.slot >= slots_.size()) return nullptr;
+    GameObject* o = slots_[ref.slot].get();
+    return o && o->generation_ == ref.generation ? o : nullptr;
+}
+
+GameObject* World::find(std::string_view name) const {
+    const auto* list = named(name);
+    if (!list) return nullptr;
+    for (GameObject* o : *list)
+        if (o->inHierarchy_ && !o->destroyed_) return o;
+    return nullptr;
+}
+
+const std::vector<GameObject*>* World::named(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : &it->second;
+}
+
+// ---------------------------------------------------------------- shown state
+
+void World::updateHierarchy(GameObject* o, bool parentShown) {
+    bool now = parentShown && o->shownSelf_ && !o->template_;
+    if (now != o->inHierarchy_) {
+        o->inHierarchy_ = now;
+        if (now) showCallbacks(o);
+        else hideCallbacks(o);
+    }
+    for (std::size_t i = 0; i < o->children_.size(); ++i) updateHierarchy(o->children_[i], now);
+}
+
+void World::showCallbacks(GameObject* o) {
+    if (o->source && o->source->playOnShow && o->source->clip) engine_.soundEvent("play", o->source->clip, *o);
+    if (o->video && o->video->clip) {
+        o->video->startedAt = engine_.time();
+        o->video->ended = false;
+    }
+    bool first = !o->everShown_;
+    o->everShown_ = true;
+    for (std::size_t i = 0; i < o->behaviours.size(); ++i) {
+        Behaviour* b = o->behaviours[i].get();
+        if (b->dead_) continue;
+        if (first && !b->created_) {
+            b->created_ = true;
+            if (b->classInfo().hooks & HookCreate) b->onCreate();
+        }
+        // A callback above may have hidden or destroyed the object again.
+        if (!o->inHierarchy_ || b->dead_) return;
+        if (b->classInfo().hooks & HookShow) b->onShow();
+        if (!b->started_ && !b->startQueued_) {
+            b->startQueued_ = true;
+            startQueue_.push_back(b);
+        }
+    }
+}
+
+void World::hideCallbacks(GameObject* o) {
+    if (o->source) engine_.soundEvent("stop", {}, *o);
+    if (o->video) o->video->startedAt = -1;
+    for (auto& b : o->behaviours)
+        if (!b->dead_ && (b->classInfo().hooks & HookHide)) b->onHide();
+}
+
+void World::setShown(GameObject* o, bool shown) {
+    if (o->destroyed_ || o->shownSelf_ == shown) return;
+    o->shownSelf_ = shown;
+    if (o->template_) return;
+    bool parentShown = !o->parent_ || o->parent_->inHierarchy_;
+    updateHierarchy(o, parentShown);
+}
+
+// ---------------------------------------------------------------- transforms
+
+void World::setParent(GameObject* o, GameObject* parent) {
+    if (o->parent_ == parent || o == parent) return;
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == o) return;  // would make a loop
+    Vec3 worldPos = o->worldPosition();
+    Quat worldRot = o->worldRotation();
+    bool exact = o->unrotatedChain() && (!parent || parent->unrotatedChain());
+    if (o->parent_) {
+        auto& siblings = o->parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), o));
+    }
+    o->parent_ = parent;
+    if (parent) parent->children_.push_back(o);
+    if (exact) {
+        o->localPosition = parent ? worldPos - parent->worldPosition() : worldPos;
+    } else {
+        setWorldPosition(o, worldPos);
+        Quat parentRot = parent ? parent->worldRotation() : Quat{};
+        o->localRotation = parentRot.inverse() * worldRot;
+        o->localEuler = o->localRotation.toEuler();
+    }
+    if (!o->template_) updateHierarchy(o, !parent || parent->inHierarchy_);
+}
+
+void World::setSiblingIndex(GameObject* o, int index) {
+    if (!o->parent_) return;
+    auto& siblings = o->parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), o));
+    auto at = std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(siblings.size()));
+    siblings.insert(siblings.begin() + at, o);
+}
+
+void World::setWorldPosition(GameObject* o, Vec3 position) {
+    if (!o->parent_) {
+        o->localPosition = position;
+        return;
+    }
+    Vec3 rel = position - o->parent_->worldPosition();
+    Quat pr = o->parent_->worldRotation();
+    o->localPosition = pr.isIdentity() ? rel : pr.inverse().rotate(rel);
+}
+
+void World::setLocalEuler(GameObject* o, Vec3 euler) {
+    o->localEuler = euler;
+    o->localRotation = Quat::fromEuler(euler);
+}
+
+void World::setWorldEuler(GameObject* o, Vec3 euler) {
+    if (!o->parent_ || o->parent_->unrotatedChain()) {
+        setLocalEuler(o, euler);
+        return;
+    }
+    o->localRotation = o->parent_->worldRotation().inverse() * Quat::fromEuler(euler);
+    o->localEuler = o->localRotation.toEuler();
+}
+
+// ---------------------------------------------------------------- copies
+
+GameObject* World::copyTree(const GameObject& s, GameObject* parent,
+                            std::vector<std::pair<const GameObject*, GameObject*>>& map) {
+    GameObject* c = create(s.name, parent, false);
+    map.emplace_back(&s, c);
+    c->tag = s.tag;
+    c->localPosition = s.localPosition;
+    c->localEuler = s.localEuler;
+    c->localRotation = s.localRotation;
+    c->shownSelf_ = s.shownSelf_;
+    c->collider = s.collider;
+    c->body = s.body;
+    c->bodyRemoved = s.bodyRemoved;
+    if (s.animator) c->animator = std::make_unique<Animator>(*s.animator);
+    if (s.source) c->source = std::make_unique<AudioSource>(*s.source);
+    if (s.label) c->label = std::make_unique<Label>(*s.label);
+    if (s.picture) c->picture = std::make_unique<Picture>(*s.picture);
+    if (s.button) c->button = std::make_unique<Button>(*s.button);
+    if (s.video) c->video = std::make_unique<VideoPlayer>(*s.video);
+    if (s.joystick) c->joystick = std::make_unique<Joystick>(*s.joystick);
+    c->visual = s.visual;
+    c->camera = s.camera;
+    for (const auto& b : s.behaviours) {
+        auto copy = b->classInfo().clone(*b);
+        copy->owner_ = c;
+        copy->self_ = c->ref();
+        copy->created_ = copy->started_ = copy->startQueued_ = copy->dead_ = false;
+        c->behaviours.push_back(std::move(copy));
+    }
+    for (const GameObject* child : s.children_) copyTree(*child, c, map);
+    return c;
+}
+
+GameObject* World::spawn(const GameObject& source, Vec3 position, Vec3 euler) {
+    std::vector<std::pair<const GameObject*, GameObject*>> map;
+    GameObject* root = copyTree(source, nullptr, map);
+    auto remap = [&map](ObjectRef& ref) {
+        for (const auto& [from, to] : map)
+            if (ref.slot == from->slot_ && ref.generation == from->generation_) {
+                ref = to->ref();
+                return;
+            }
+    };
+    for (const auto& [from, to] : map) {
+        for (auto& b : to->behaviours)
+            for (std::uint16_t fi : b->classInfo().referenceFields)
+                remap(*static_cast<ObjectRef*>(b->classInfo().fields[fi].address(*b)));
+        if (to->button)
+            for (auto* list : {&to->button->onClick, &to->button->onDown, &to->button->onUp})
+                for (auto& l : *list) remap(l.target);
+    }
+    root->localPosition = position;
+    setLocalEuler(root, euler);
+    activate(root);
+    return root;
+}
+
+// ---------------------------------------------------------------- removal
+
+void World::markDestroyed(GameObject* o) {
+    if (o->destroyed_) return;
+    o->destroyed_ = true;
+    doomed_.push_back(o);
+    for (auto& b : o->behaviours) b->dead_ = true;
+    for (GameObject* c : o->children_) markDestroyed(c);
+}
+
+void World::destroy(GameObject* o) {
+    // Templates are assets of the scene file, not scene objects.
+    if (o->destroyed_ || o->template_) return;
+    markDestroyed(o);
+    pendingDestroy_ = true;
+}
+
+void World::compactLists() {
+    auto deadObject = [](GameObject* o) { return o->destroyed_; };
+    auto deadBehaviour = [](Behaviour* b) { return b->dead_; };
+    std::erase_if(objects_, deadObject);
+    std::erase_if(colliders_, deadObject);
+    std::erase_if(animated_, deadObject);
+    std::erase_if(videos_, deadObject);
+    std::erase_if(behaviours_, deadBehaviour);
+    std::erase_if(frameList_, deadBehaviour);
+    std::erase_if(fixedList_, deadBehaviour);
+    std::erase_if(startQueue_, deadBehaviour);
+}
+
+void World::flushDestroyed() {
+    if (!pendingDestroy_) return;
+    pendingDestroy_ = false;
+    compactLists();
+    // Unhook destroyed subtrees from surviving parents, then free every marked object.
+    for (GameObject* o : doomed_) {
+        if (o->parent_ && !o->parent_->destroyed_) {
+            auto& siblings = o->parent_->children_;
+            siblings.erase(std::find(siblings.begin(), siblings.end(), o));
+        }
+        auto named = byName_.find(o->name);
+        if (named != byName_.end()) {
+            std::erase(named->second, o);
+            if (named->second.empty()) byName_.erase(named);
+        }
+    }
+    for (GameObject* o : doomed_) {
+        std::uint32_t s = o->slot_;
+        freeSlots_.push_back(s);
+        slots_[s].reset();
+    }
+    doomed_.clear();
+}
+
+void World::clearScene() {
+    for (GameObject* o : objects_)
+        if (!o->parent_ && !o->kept_) destroy(o);
+    flushDestroyed();
+}
+
+void World::clearTemplates() {
+    for (GameObject* t : templates_) {
+        for (auto& b : t->behaviours) b->dead_ = true;
+        std::uint32_t s = t->slot_;
+        // children of templates are templates too and sit in the same list
+        slots_[s].reset();
+        freeSlots_.push_back(s);
+    }
+    templates_.clear();
+}
+
+bool World::keep(GameObject* o) {
+    if (o->parent_) return false;
+    o->kept_ = true;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,192 @@
+// The object tree: scene objects, templates, their hierarchy, shown state, copies and removal.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/components.h"
+#include "platform/math.h"
+#include "platform/refs.h"
+
+namespace platform {
+
+class Engine;
+struct ClassInfo;
+
+/// One object of a scene (or a template, which lives outside any scene and is only copied).
+/// Behaviours use ObjectRef; the engine works on this directly.
+class GameObject {
+public:
+    std::string name;
+    std::string tag;
+
+    // Transform. The local Euler angles are kept as set, so what a behaviour sets it
+    // reads back exactly (wrapped into [0, 360)).
+    Vec3 localPosition;
+    Vec3 localEuler;
+    Quat localRotation;
+
+    std::optional<Collider> collider;
+    bool body = false;            ///< has a rigid body (moves, so it makes contacts)
+    bool bodyRemoved = false;     ///< its body was removed: it takes part in no contacts
+    std::unique_ptr<Animator> animator;
+    std::unique_ptr<AudioSource> source;
+    std::unique_ptr<Label> label;
+    std::unique_ptr<Picture> picture;
+    std::unique_ptr<Button> button;
+    std::unique_ptr<VideoPlayer> video;
+    std::unique_ptr<Joystick> joystick;
+    std::optional<Visual> visual;
+    std::optional<Camera> camera;
+
+    std::vector<std::unique_ptr<Behaviour>> behaviours;
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    bool shownSelf() const { return shownSelf_; }
+    bool shownInHierarchy() const { return inHierarchy_; }
+    bool isTemplate() const { return template_; }
+    bool destroyed() const { return destroyed_; }
+    bool kept() const { return kept_; }
+    std::uint64_t order() const { return order_; }
+    ObjectRef ref() const { return ObjectRef(this); }
+    std::uint32_t slot() const { return slot_; }
+    std::uint32_t generation() const { return generation_; }
+
+    Vec3 worldPosition() const;
+    Quat worldRotation() const;
+    /// True when neither this object nor any parent is rotated, the common case, which
+    /// keeps positions exact.
+    bool unrotatedChain() const;
+
+    Behaviour* behaviourOf(const ClassInfo& cls) const;
+
+private:
+    friend class World;
+    friend class SceneLibrary;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    bool shownSelf_ = true;
+    bool inHierarchy_ = false;
+    bool template_ = false;
+    bool destroyed_ = false;
+    bool kept_ = false;
+    bool everShown_ = false;
+    std::uint64_t order_ = 0;
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;
+};
+
+/// Owns every object of the process. Objects are freed only by `flushDestroyed` at the
+/// end of a frame, so pointers stay valid within a frame.
+class World {
+public:
+    explicit World(Engine& engine);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// A new object, hidden from callbacks until `activate` runs (scene loads build a
+    /// whole tree first). Templates never join the scene.
+    GameObject* create(std::string name, GameObject* parent, bool isTemplate);
+    /// Adds a behaviour of `cls` to a not yet activated object.
+    Behaviour* attach(GameObject* object, const ClassInfo& cls);
+    /// Runs the created/shown callbacks of a freshly built root and its subtree.
+    void activate(GameObject* root);
+
+    GameObject* resolve(ObjectRef ref) const;
+    /// First object shown in the hierarchy with this name, in creation order.
+    GameObject* find(std::string_view name) const;
+    /// Every live object (not templates) with this name, shown or not, in creation order.
+    const std::vector<GameObject*>* named(std::string_view name) const;
+
+    /// Copy of `source` (a template or a live object) with its children and behaviours,
+    /// at the given world position and rotation, as a root object. References inside the
+    /// copied hierarchy point into the copy. Shown copies get their created/shown
+    /// callbacks here; their start comes at the next frame.
+    GameObject* spawn(const GameObject& source, Vec3 position, Vec3 euler);
+
+    void setShown(GameObject* object, bool shown);
+    void setParent(GameObject* object, GameObject* parent);  ///< keeps the world position
+    void setSiblingIndex(GameObject* object, int index);
+    void setWorldPosition(GameObject* object, Vec3 position);
+    void setWorldEuler(GameObject* object, Vec3 euler);
+    void setLocalEuler(GameObject* object, Vec3 euler);
+
+    /// Marks the object and its children; they disappear at the end of the frame.
+    void destroy(GameObject* object);
+    bool hasPendingDestroys() const { return pendingDestroy_; }
+    /// Frees what was destroyed during the frame.
+    void flushDestroyed();
+    /// Destroys every live object not kept across scene loads, at once.
+    void clearScene();
+    /// Removes every template (a new scene file brings its own).
+    void clearTemplates();
+    bool keep(GameObject* object);  ///< false when the object is not a root
+
+    // Lists the frame loop walks, in creation order.
+    const std::vector<GameObject*>& objects() const { return objects_; }
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    std::vector<Behaviour*>& startQueue() { return startQueue_; }
+    const std::vector<Behaviour*>& frameList() const { return frameList_; }
+    const std::vector<Behaviour*>& fixedList() const { return fixedList_; }
+    const std::vector<GameObject*>& colliders() const { return colliders_; }
+    const std::vector<GameObject*>& animated() const { return animated_; }
+    const std::vector<GameObject*>& videos() const { return videos_; }
+
+    std::size_t liveCount() const { return objects_.size(); }
+
+private:
+    void registerObject(GameObject* object);
+    void updateHierarchy(GameObject* object, bool parentShown);
+    void showCallbacks(GameObject* object);
+    void hideCallbacks(GameObject* object);
+    void markDestroyed(GameObject* object);
+    GameObject* copyTree(const GameObject& source, GameObject* parent,
+                         std::vector<std::pair<const GameObject*, GameObject*>>& map);
+    void compactLists();
+
+    Engine& engine_;
+    std::vector<std::unique_ptr<GameObject>> slots_;   ///< slot 0 stays empty
+    std::vector<std::uint32_t> generations_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::uint64_t nextOrder_ = 1;
+
+    std::vector<GameObject*> objects_;
+    std::vector<GameObject*> templates_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> startQueue_;
+    std::vector<Behaviour*> frameList_;
+    std::vector<Behaviour*> fixedList_;
+    std::vector<GameObject*> colliders_;
+    std::vector<GameObject*> animated_;
+    std::vector<GameObject*> videos_;
+    std::vector<GameObject*> doomed_;   ///< destroyed this frame, freed at its end
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
+    bool pendingDestroy_ = false;
+};
+
+}  // namespace platform
+
+namespace platform {
+
+template <class T>
+T* ObjectRef::behaviour() const {
+    GameObject* o = get();
+    if (!o) return nullptr;
+    for (auto& b : o->behaviours)
+        if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    return nullptr;
+}
+
+}  // namespace platform
