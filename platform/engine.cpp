@@ -22,6 +22,7 @@ Engine::Engine(Options options) : options_(std::move(options)), random_(options_
     device_ = std::make_unique<Device>(*this);
     physics_ = std::make_unique<Physics>(*world_);
     scenes_ = std::make_unique<SceneLibrary>(options_.sceneDir);
+    setStore(SettingsStore());
     input_.reserve(32);
     inputWork_.reserve(32);
     delayed_.reserve(64);
@@ -49,6 +50,14 @@ void Engine::emit(std::string_view kind, std::initializer_list<EventField> field
 
 void Engine::log(std::string_view line) { emit("log", {{"line", line}}); }
 
+void Engine::setStore(SettingsStore store) {
+    store_ = std::move(store);
+    store_.setWarning([this](std::string_view line) { log(line); });
+    store_.onSave([this](const SettingsStore& s) {
+        emit("save", {{"file", s.file() ? EventValue(std::string_view(savedPath_ = s.file()->string())) : EventValue(nullptr)}});
+    });
+}
+
 void Engine::soundEvent(std::string_view op, ClipRef clip, const GameObject& source) {
     if (source.source) {
         if (op == "stop") {
@@ -65,7 +74,7 @@ void Engine::soundEvent(std::string_view op, ClipRef clip, const GameObject& sou
 
 void Engine::setMasterVolume(float volume) {
     masterVolume_ = volume;
-    emit("sound", {{"op", std::string_view("volume")}, {"value", static_cast<double>(volume)}});
+    emit("sound", {{"op", std::string_view("volume")}, {"value", volume}});
 }
 
 // ---------------------------------------------------------------- scenes

@@ -67,6 +67,8 @@ public:
     Assets& assets() { return assets_; }
     Random& random() { return random_; }
     SettingsStore& store() { return store_; }
+    /// Puts a store in place; its warnings become log lines and its saves "save" events.
+    void setStore(SettingsStore store);
     Device& device() { return *device_; }
     SceneLibrary& scenes() { return *scenes_; }
 
@@ -162,6 +164,7 @@ private:
     double fixedAccumulator_ = 0;
     std::uint64_t frame_ = 0;
     float masterVolume_ = 1.0f;
+    std::string savedPath_;
 };
 
 }  // namespace platform

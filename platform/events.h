@@ -12,7 +12,7 @@
 namespace platform {
 
 /// One value of an event; strings are borrowed for the duration of the call.
-using EventValue = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string_view, Vec3>;
+using EventValue = std::variant<std::nullptr_t, bool, std::int64_t, float, double, std::string_view, Vec3>;
 
 struct EventField {
     std::string_view key;

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the optimised build, then the sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+
+for preset in default asan; do
+  echo "==> configuring and building the $preset build (build/$preset)"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "==> running the tests of the $preset build"
+  ctest --preset "$preset" -j "$jobs"
+done
+echo "==> all tests passed"

@@ -1,0 +1,80 @@
+// The headless runner: a player's session without a window, driven by a script.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/events.h"
+#include "sim/json_out.h"
+
+namespace sim {
+
+struct Options {
+    std::string scene;                                  ///< empty: "Start", else the first scene there is
+    std::uint64_t seed = 1;
+    float dt = 1.0f / 60.0f;
+    std::optional<std::filesystem::path> dataDir;       ///< without it the store lives in memory
+    std::vector<std::pair<std::string, std::int32_t>> store;  ///< keys preset before the first scene
+    std::filesystem::path sceneDir;
+    std::set<std::string> events;                       ///< kinds to print; empty prints all
+    int month = 0;                                      ///< 1 to 12 fixes the device's month
+};
+
+/// Exit statuses of a run.
+enum Exit : int { ExitOk = 0, ExitFailure = 1, ExitBadInput = 2 };
+
+/// Runs script commands against an engine and prints what happens as JSON lines:
+/// answers to commands and every event, each with the frame it belongs to.
+class Runner : public platform::EventSink {
+public:
+    Runner(platform::Engine& engine, std::ostream& out, std::ostream& err);
+    ~Runner() override;
+
+    /// Only these event kinds are printed (all when empty).
+    void setEventFilter(std::set<std::string> kinds) { filter_ = std::move(kinds); }
+    void setFrameTime(float dt) { dt_ = dt; }
+
+    /// Loads the first scene; false (with a message on err) when it cannot.
+    bool start(std::string_view scene);
+    /// Runs every line of a script. Stops at the first bad line: ExitBadInput and
+    /// "script:LINE: message" on err.
+    int run(std::istream& script);
+    /// Runs one line; returns an empty string or the error message.
+    std::string execute(std::string_view line);
+
+    void event(std::string_view kind, std::span<const platform::EventField> fields) override;
+
+private:
+    struct Target;
+    std::string resolve(std::string_view path, Target& out);
+    bool readPath(const Target& t, JsonLine& json);
+    std::string writePath(const Target& t, std::string_view value);
+    std::string compare(const Target& t, std::string_view value, bool& equal);
+    void writeStore(JsonLine& json);
+    void flush();
+
+    platform::Engine& engine_;
+    std::ostream& out_;
+    std::ostream& err_;
+    JsonLine line_;
+    std::set<std::string> filter_;
+    float dt_ = 1.0f / 60.0f;
+};
+
+/// Sets up an engine for `options` (store, presets, device), runs the script and returns
+/// the exit status. `script` may be null: then it runs `defaultScript`.
+int runSession(const Options& options, std::istream* script, std::string_view defaultScript, std::ostream& out,
+               std::ostream& err);
+
+/// "Start" when it exists, else the first scene of the folder, else empty.
+std::string defaultScene(const std::filesystem::path& sceneDir);
+
+}  // namespace sim
