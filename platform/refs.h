@@ -98,6 +98,8 @@ using VideoClipRef = AssetRef<AssetKind::Video>;
 /// Reference to an object that carries a text label.
 struct LabelRef : ObjectRef {
     using ObjectRef::ObjectRef;
+    LabelRef() = default;
+    explicit LabelRef(ObjectRef r) : ObjectRef(r) {}
     void setText(std::string_view text) const;
     std::string_view text() const;
 };
@@ -105,6 +107,8 @@ struct LabelRef : ObjectRef {
 /// Reference to an object that carries an audio source.
 struct SourceRef : ObjectRef {
     using ObjectRef::ObjectRef;
+    SourceRef() = default;
+    explicit SourceRef(ObjectRef r) : ObjectRef(r) {}
     void playOnce(ClipRef clip) const;   ///< never cuts what the source already plays
     void play() const;                   ///< plays the source's own clip
     void stop() const;                   ///< stops everything the source plays
@@ -115,6 +119,8 @@ struct SourceRef : ObjectRef {
 /// Reference to an object that carries a picture.
 struct PictureObjectRef : ObjectRef {
     using ObjectRef::ObjectRef;
+    PictureObjectRef() = default;
+    explicit PictureObjectRef(ObjectRef r) : ObjectRef(r) {}
     void setPicture(PictureRef picture) const;
     PictureRef picture() const;
 };
@@ -122,6 +128,8 @@ struct PictureObjectRef : ObjectRef {
 /// Reference to an object that carries a video player.
 struct VideoRef : ObjectRef {
     using ObjectRef::ObjectRef;
+    VideoRef() = default;
+    explicit VideoRef(ObjectRef r) : ObjectRef(r) {}
     void setClip(VideoClipRef clip) const;  ///< and plays it from its start
     VideoClipRef clip() const;
 };
@@ -129,12 +137,16 @@ struct VideoRef : ObjectRef {
 /// Reference to an object that carries a button.
 struct ButtonRef : ObjectRef {
     using ObjectRef::ObjectRef;
+    ButtonRef() = default;
+    explicit ButtonRef(ObjectRef r) : ObjectRef(r) {}
     void sendClick() const;  ///< runs every click listener now, in the order added
 };
 
 /// Reference to an object that carries the on-screen joystick.
 struct JoystickRef : ObjectRef {
     using ObjectRef::ObjectRef;
+    JoystickRef() = default;
+    explicit JoystickRef(ObjectRef r) : ObjectRef(r) {}
     float horizontal() const;  ///< in [-1, 1]
     float vertical() const;    ///< in [-1, 1]
 };
