@@ -13,8 +13,27 @@ namespace platform {
 
 namespace {
 Engine* g_current = nullptr;
+Cause g_cause;
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
+
+CauseScope::CauseScope(const Behaviour* behaviour, const char* what, int handler) : previous_(g_cause) {
+    g_cause = {behaviour, what, handler};
+}
+
+CauseScope::~CauseScope() { g_cause = previous_; }
+
+std::string describeCause() {
+    const Behaviour* b = g_cause.behaviour;
+    if (!b) return "script";
+    const ClassInfo& cls = b->classInfo();
+    if (g_cause.handler >= 0 && static_cast<std::size_t>(g_cause.handler) < cls.handlers.size())
+        return cls.name + "." + cls.handlers[static_cast<std::size_t>(g_cause.handler)].name;
+    std::string out = cls.name;
+    if (GameObject* o = b->gameObject().get()) out += " on " + o->name;
+    if (g_cause.what) out += std::string(" (") + g_cause.what + ")";
+    return out;
+}
 
 Engine::Engine(Options options) : options_(std::move(options)), random_(options_.seed) {
     g_current = this;
@@ -127,7 +146,10 @@ void Engine::dispatch(Button& button, InputKind kind) {
         const ClassInfo* cls = Registry::global().byId(list[i].classId);
         if (!target || target->destroyed() || !cls) continue;
         Behaviour* b = target->behaviourOf(*cls);
-        if (b && !b->dead_) cls->handlers[list[i].handler].call(*b);
+        if (b && !b->dead_) {
+            CauseScope cause(b, "click", list[i].handler);
+            cls->handlers[list[i].handler].call(*b);
+        }
     }
 }
 
@@ -174,7 +196,10 @@ void Engine::runStarts() {
         if (b->dead_ || b->started_ || !b->owner_->shownInHierarchy()) continue;
         b->started_ = true;
         b->startQueued_ = false;
-        if (b->classInfo().hooks & HookStart) b->onStart();
+        if (b->classInfo().hooks & HookStart) {
+            CauseScope cause(b, "start");
+            b->onStart();
+        }
     }
     std::erase_if(queue, [](Behaviour* b) { return b->dead_ || b->started_; });
 }
@@ -190,7 +215,10 @@ void Engine::runFixedSteps(float dt) {
         const auto& list = world_->fixedList();
         for (std::size_t i = 0, n = list.size(); i < n; ++i) {
             Behaviour* b = list[i];
-            if (!b->dead_ && b->started_ && b->owner_->shownInHierarchy()) b->onFixedStep();
+            if (!b->dead_ && b->started_ && b->owner_->shownInHierarchy()) {
+                CauseScope cause(b, "fixed step");
+                b->onFixedStep();
+            }
         }
         physics_->step();
     }
@@ -203,7 +231,10 @@ void Engine::runFrameSteps() {
     const auto& list = world_->frameList();
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
         Behaviour* b = list[i];
-        if (!b->dead_ && b->started_ && b->owner_->shownInHierarchy()) b->onFrame();
+        if (!b->dead_ && b->started_ && b->owner_->shownInHierarchy()) {
+            CauseScope cause(b, "frame");
+            b->onFrame();
+        }
     }
 }
 
@@ -276,6 +307,7 @@ void Engine::runDelayed() {
             continue;
         }
         if (!o || o->destroyed() || d.behaviour->dead_) continue;
+        CauseScope cause(d.behaviour, "delayed call", d.handler);
         d.behaviour->classInfo().handlers[static_cast<std::size_t>(d.handler)].call(*d.behaviour);
     }
     for (Delayed& d : delayedWork_) {

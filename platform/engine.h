@@ -22,6 +22,30 @@ class Device;
 class Physics;
 class SceneLibrary;
 
+/// Which callback is running, so that effects (a score change) can say what caused them.
+struct Cause {
+    const Behaviour* behaviour = nullptr;
+    const char* what = nullptr;   ///< "frame", "start", "trigger stay", "click", ...
+    int handler = -1;             ///< the handler being called, when one is
+};
+
+/// Sets the running cause for the life of the scope (callbacks nest: a click handler that
+/// shows an object runs that object's shown callbacks under their own cause).
+class CauseScope {
+public:
+    CauseScope(const Behaviour* behaviour, const char* what, int handler = -1);
+    ~CauseScope();
+    CauseScope(const CauseScope&) = delete;
+    CauseScope& operator=(const CauseScope&) = delete;
+
+private:
+    Cause previous_;
+};
+
+/// The callback running now: "Class.Handler" for a handler, "Class on OBJECT (frame)" for
+/// a callback, "script" outside any.
+std::string describeCause();
+
 /// Kinds of pointer input a button can receive.
 enum class InputKind : std::uint8_t { Click, Down, Up };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine.h"
 #include "platform/reflection.h"
 #include "platform/world.h"
 
@@ -16,13 +17,16 @@ bool takesPart(const GameObject* o) {
 }
 
 template <class Fn>
-void tell(GameObject* self, GameObject* other, std::uint32_t hook, Fn&& call) {
+void tell(GameObject* self, GameObject* other, std::uint32_t hook, const char* what, Fn&& call) {
     // Either side may be hidden or destroyed by an earlier callback of the same step.
     if (!takesPart(self) || !takesPart(other)) return;
     Contact c{ObjectRef(other), other->tag};
     for (std::size_t i = 0; i < self->behaviours.size(); ++i) {
         Behaviour* b = self->behaviours[i].get();
-        if ((b->classInfo().hooks & hook) && !self->destroyed()) call(*b, c);
+        if ((b->classInfo().hooks & hook) && !self->destroyed()) {
+            CauseScope cause(b, what);
+            call(*b, c);
+        }
         if (!takesPart(self)) return;
     }
 }
@@ -81,8 +85,8 @@ void Physics::step() {
         GameObject* a = world_.resolve(ObjectRef::at(p.sa, p.ga));
         GameObject* b = world_.resolve(ObjectRef::at(p.sb, p.gb));
         if (!p.trigger || !takesPart(a) || !takesPart(b)) continue;
-        tell(a, b, HookTriggerLeave, [](Behaviour& x, const Contact& c) { x.onTriggerLeave(c); });
-        tell(b, a, HookTriggerLeave, [](Behaviour& x, const Contact& c) { x.onTriggerLeave(c); });
+        tell(a, b, HookTriggerLeave, "trigger leave", [](Behaviour& x, const Contact& c) { x.onTriggerLeave(c); });
+        tell(b, a, HookTriggerLeave, "trigger leave", [](Behaviour& x, const Contact& c) { x.onTriggerLeave(c); });
     }
 
     // Enters: pairs new in this step.
@@ -91,22 +95,22 @@ void Physics::step() {
                         std::back_inserter(events_));
     for (Pair& p : events_) {
         if (p.trigger) {
-            tell(p.a, p.b, HookTriggerEnter, [](Behaviour& x, const Contact& c) { x.onTriggerEnter(c); });
-            tell(p.b, p.a, HookTriggerEnter, [](Behaviour& x, const Contact& c) { x.onTriggerEnter(c); });
+            tell(p.a, p.b, HookTriggerEnter, "trigger enter", [](Behaviour& x, const Contact& c) { x.onTriggerEnter(c); });
+            tell(p.b, p.a, HookTriggerEnter, "trigger enter", [](Behaviour& x, const Contact& c) { x.onTriggerEnter(c); });
         } else if (p.a->collider->flat) {
-            tell(p.a, p.b, HookCollision2D, [](Behaviour& x, const Contact& c) { x.onCollision2D(c); });
-            tell(p.b, p.a, HookCollision2D, [](Behaviour& x, const Contact& c) { x.onCollision2D(c); });
+            tell(p.a, p.b, HookCollision2D, "collision 2D", [](Behaviour& x, const Contact& c) { x.onCollision2D(c); });
+            tell(p.b, p.a, HookCollision2D, "collision 2D", [](Behaviour& x, const Contact& c) { x.onCollision2D(c); });
         } else {
-            tell(p.a, p.b, HookCollision, [](Behaviour& x, const Contact& c) { x.onCollision(c); });
-            tell(p.b, p.a, HookCollision, [](Behaviour& x, const Contact& c) { x.onCollision(c); });
+            tell(p.a, p.b, HookCollision, "collision", [](Behaviour& x, const Contact& c) { x.onCollision(c); });
+            tell(p.b, p.a, HookCollision, "collision", [](Behaviour& x, const Contact& c) { x.onCollision(c); });
         }
     }
 
     // Stays: every trigger overlap of this step, the first included.
     for (Pair& p : current_) {
         if (!p.trigger) continue;
-        tell(p.a, p.b, HookTriggerStay, [](Behaviour& x, const Contact& c) { x.onTriggerStay(c); });
-        tell(p.b, p.a, HookTriggerStay, [](Behaviour& x, const Contact& c) { x.onTriggerStay(c); });
+        tell(p.a, p.b, HookTriggerStay, "trigger stay", [](Behaviour& x, const Contact& c) { x.onTriggerStay(c); });
+        tell(p.b, p.a, HookTriggerStay, "trigger stay", [](Behaviour& x, const Contact& c) { x.onTriggerStay(c); });
     }
 
     // A side destroyed, hidden or without body by now leaves silently next step.

@@ -118,8 +118,9 @@ GameObject* World::resolve(ObjectRef ref) const {
 GameObject* World::find(std::string_view name) const {
     const auto* list = named(name);
     if (!list) return nullptr;
+    // Objects destroyed this frame are still found until the frame ends.
     for (GameObject* o : *list)
-        if (o->inHierarchy_ && !o->destroyed_) return o;
+        if (o->inHierarchy_) return o;
     return nullptr;
 }
 
@@ -153,11 +154,17 @@ void World::showCallbacks(GameObject* o) {
         if (b->dead_) continue;
         if (first && !b->created_) {
             b->created_ = true;
-            if (b->classInfo().hooks & HookCreate) b->onCreate();
+            if (b->classInfo().hooks & HookCreate) {
+                CauseScope cause(b, "create");
+                b->onCreate();
+            }
         }
         // A callback above may have hidden or destroyed the object again.
         if (!o->inHierarchy_ || b->dead_) return;
-        if (b->classInfo().hooks & HookShow) b->onShow();
+        if (b->classInfo().hooks & HookShow) {
+            CauseScope cause(b, "show");
+            b->onShow();
+        }
         if (!b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
             startQueue_.push_back(b);
@@ -169,7 +176,10 @@ void World::hideCallbacks(GameObject* o) {
     if (o->source) engine_.soundEvent("stop", {}, *o);
     if (o->video) o->video->startedAt = -1;
     for (auto& b : o->behaviours)
-        if (!b->dead_ && (b->classInfo().hooks & HookHide)) b->onHide();
+        if (!b->dead_ && (b->classInfo().hooks & HookHide)) {
+            CauseScope cause(b.get(), "hide");
+            b->onHide();
+        }
 }
 
 void World::setShown(GameObject* o, bool shown) {

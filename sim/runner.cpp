@@ -491,8 +491,11 @@ std::string Runner::execute(std::string_view text) {
         std::vector<Behaviour*> targets;
         for (Behaviour* b : engine_.world().behaviours())
             if (&b->classInfo() == cls && !b->gameObject().get()->destroyed()) targets.push_back(b);
-        for (Behaviour* b : targets)
-            if (!b->gameObject().get()->destroyed()) cls->handlers[static_cast<std::size_t>(h)].call(*b);
+        for (Behaviour* b : targets) {
+            if (b->gameObject().get()->destroyed()) continue;
+            platform::CauseScope cause(b, "script call", h);
+            cls->handlers[static_cast<std::size_t>(h)].call(*b);
+        }
         return {};
     }
     if (cmd == "set") {
