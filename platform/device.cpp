@@ -115,7 +115,7 @@ void BannerAds::showBanner(std::string_view unit) {
 }
 
 std::shared_ptr<Interstitial> BannerAds::createInterstitial(std::string_view unit) {
-    std::shared_ptr<Interstitial> ad(new Interstitial(engine_, std::string(unit)));
+    std::shared_ptr<Interstitial> ad(new Interstitial(engine_, std::string(unit), provider.length));
     all_.push_back(ad);
     return ad;
 }
@@ -136,7 +136,7 @@ void Interstitial::show() {
     showing_ = true;
     engine_.emit("ad", {{"op", std::string_view("interstitial show")}, {"unit", std::string_view(unit_)}});
     // The network keeps the ad alive (BannerAds holds it), so `this` outlives the close.
-    engine_.schedule(3.0f, {}, [this] {
+    engine_.schedule(length_, {}, [this] {
         showing_ = false;
         if (!destroyed_ && onClosed) onClosed();
     });

@@ -104,9 +104,11 @@ public:
 
 private:
     friend class BannerAds;
-    Interstitial(Engine& engine, std::string unit) : engine_(engine), unit_(std::move(unit)) {}
+    Interstitial(Engine& engine, std::string unit, float length)
+        : engine_(engine), unit_(std::move(unit)), length_(length) {}
     Engine& engine_;
     std::string unit_;
+    float length_;   ///< seconds it stays up, the provider's length when it was created
     bool loaded_ = false;
     bool requested_ = false;
     bool destroyed_ = false;

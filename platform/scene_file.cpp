@@ -220,7 +220,9 @@ struct Parser {
         if (!list.is_array()) return check.fail(prefix, "must be a list of objects");
         for (std::size_t i = 0; i < list.size(); ++i) {
             const json& o = list[i];
-            std::string w = prefix + "[" + std::to_string(i) + "]";
+            // The whole path from the root, so a fault in a child says whose child it is.
+            std::string w = (parent >= 0 ? where[static_cast<std::size_t>(parent)] + " > " : std::string()) + prefix +
+                            "[" + std::to_string(i) + "]";
             if (!o.is_object() || !o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
                 check.fail(w, "an object needs a \"name\" (non-empty text)");
                 continue;
@@ -240,7 +242,7 @@ struct Parser {
             d.parent = parent;
             d.isTemplate = isTemplate;
             scene.objects.push_back(std::move(d));
-            where.push_back(parent >= 0 ? where[static_cast<std::size_t>(parent)] + " > " + w : w);
+            where.push_back(w);
             source.push_back(&o);
             if (o.contains("children")) collect(o["children"], index, isTemplate, "children");
         }
@@ -568,10 +570,10 @@ struct Parser {
                 return true;
             case FieldKind::Int:
             case FieldKind::Long: {
-                if (!j.is_number_integer()) return wrong();
-                std::int64_t v = j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(INT64_MAX)
-                                     ? INT64_MAX
-                                     : j.get<std::int64_t>();
+                // Beyond 64 bits is refused, never clamped into a different number.
+                if (!j.is_number_integer() || (j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(INT64_MAX)))
+                    return wrong();
+                std::int64_t v = j.get<std::int64_t>();
                 if (fi.kind == FieldKind::Int && (v < INT32_MIN || v > INT32_MAX)) return wrong();
                 out.value = v;
                 return true;

@@ -588,7 +588,7 @@ int runSession(const Options& options, std::istream* script, std::string_view de
     std::string scene = options.scene.empty() ? defaultScene(options.sceneDir) : options.scene;
     if (scene.empty()) {
         err << "standclear: no scene files in " << options.sceneDir.string() << "\n";
-        return ExitFailure;
+        return ExitBadInput;  // no first scene to start in, like a --scene that does not exist
     }
     if (!runner.start(scene)) return ExitBadInput;
     if (script) return runner.run(*script);

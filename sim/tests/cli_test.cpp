@@ -1,0 +1,281 @@
+// The real executable as a child process: options, exit statuses, stdin and data folders.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Result {
+    int exit = -1;
+    std::string out, err;
+    std::vector<json> lines;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+/// A fresh folder per test, removed afterwards.
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("sc_cli_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    /// Runs `standclear sim ARGS...` with `stdinText` as standard input. The script goes
+    /// through a file; output is read back from files, so nothing can block.
+    Result sim(std::vector<std::string> args, const std::string& stdinText = "") {
+        const fs::path in = dir_ / "stdin.txt", out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+        writeFile(in, stdinText);
+
+        std::vector<std::string> argv = {STANDCLEAR_BINARY, "sim"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> cargv;
+        for (auto& a : argv) cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+
+        // Without our own scene folder the binary must use the repo's, not whatever the shell says.
+        std::vector<char*> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "STANDCLEAR_SCENES=", 18) != 0) env.push_back(*e);
+        env.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), env.data());
+        posix_spawn_file_actions_destroy(&actions);
+        Result r;
+        if (rc != 0) {
+            ADD_FAILURE() << "cannot start " << cargv[0] << ": " << std::strerror(rc);
+            return r;
+        }
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        EXPECT_TRUE(WIFEXITED(status)) << "the runner did not exit normally";
+        r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = readFile(out);
+        r.err = readFile(err);
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            json j = json::parse(line, nullptr, false);
+            EXPECT_TRUE(!j.is_discarded() && j.is_object() && j.contains("frame")) << "not a JSON line: " << line;
+            r.lines.push_back(std::move(j));
+        }
+        return r;
+    }
+
+    /// The script as a file in the test folder; its path.
+    std::string script(const std::string& text) {
+        fs::path p = dir_ / "script.txt";
+        writeFile(p, text);
+        return p.string();
+    }
+
+    /// Options for the plain test scene (it uses no behaviour class, so the binary can load it).
+    static std::vector<std::string> plain(std::vector<std::string> more = {}) {
+        std::vector<std::string> a = {"--scenes", STANDCLEAR_TEST_SCENE_DIR, "--scene", "runner_plain"};
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    }
+
+    static const json* last(const Result& r, const char* key) {
+        for (auto it = r.lines.rbegin(); it != r.lines.rend(); ++it)
+            if (it->contains(key)) return &*it;
+        return nullptr;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CliTest, AGoodScriptOnTheDefaultSceneExitsZeroWithJsonLines) {
+    Result r = sim({script("frames 2\nclick StartButton\nframes 1\ndump\n")});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_EQ(r.lines.front(), json::parse(R"({"frame":0,"event":"scene","name":"Start"})"));
+    bool clicked = false;
+    for (const auto& l : r.lines)
+        clicked = clicked || l == json::parse(R"({"frame":3,"event":"click","object":"StartButton",
+                                                   "input":"click","delivered":true})");
+    EXPECT_TRUE(clicked) << r.out;
+    const json* d = last(r, "fields");
+    ASSERT_NE(d, nullptr) << r.out;
+    EXPECT_EQ((*d)["frame"], 3);
+    EXPECT_EQ((*d)["scene"], "Start");
+    EXPECT_EQ((*d)["store"], json::object());  // no data folder: an empty store in memory
+}
+
+TEST_F(CliTest, ThePlainSceneGivesExactlyItsLines) {
+    Result r = sim(plain({"--dt", "0.25", script("frames 4\ndump\n")}));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u) << r.out;
+    EXPECT_EQ(r.lines[0], json::parse(R"({"frame":0,"event":"scene","name":"runner_plain"})"));
+    EXPECT_EQ(r.lines[1], json::parse(R"({"frame":0,"event":"sound","op":"play","clip":"hum","source":"Hum"})"));
+    EXPECT_EQ(r.lines[2]["frame"], 4);
+    EXPECT_EQ(r.lines[2]["time"], 1.0);
+    EXPECT_EQ(r.lines[2]["scene"], "runner_plain");
+}
+
+TEST_F(CliTest, AFirstSceneThatCannotStartIsExitTwo) {
+    fs::create_directories(dir_ / "empty");
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--scenes", STANDCLEAR_TEST_SCENE_DIR, "--scene", "nowhere"}, "nowhere"},
+        // Its behaviour classes exist only in the test program: the file fails its checks.
+        {{"--scenes", STANDCLEAR_TEST_SCENE_DIR, "--scene", "runner_main"}, "RunnerTestProbe"},
+        // No scene file at all: there is no first scene.
+        {{"--scenes", (dir_ / "empty").string()}, "no scene files"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        auto args = c.args;
+        args.push_back(script("dump\n"));
+        Result r = sim(args);
+        EXPECT_EQ(r.exit, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(CliTest, TheEventsOptionPicksKinds) {
+    const std::string s = script("click Knob\nframes 1\n");
+    Result both = sim(plain({"--events", "sound,click", s}));
+    Result one = sim(plain({"--events", "scene", s}));
+    ASSERT_EQ(both.exit, 0) << both.err;
+    ASSERT_EQ(both.lines.size(), 2u) << both.out;
+    EXPECT_EQ(both.lines[0]["event"], "sound");
+    EXPECT_EQ(both.lines[1]["event"], "click");
+    ASSERT_EQ(one.lines.size(), 1u) << one.out;
+    EXPECT_EQ(one.lines[0]["event"], "scene");
+}
+
+TEST_F(CliTest, ABadScriptLineIsExitTwoWithItsLineNumber) {
+    Result r = sim(plain({script("frames 1\n\ncount Nobody\ndump\n")}));
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_EQ(r.err.rfind("script:3: ", 0), 0u) << r.err;
+    EXPECT_EQ(last(r, "fields"), nullptr) << "nothing after the bad line runs";
+}
+
+TEST_F(CliTest, StorePresetsShowInTheDump) {
+    Result r = sim(plain({"--store", "runner.a=5", "--store", "runner.b=-7", script("dump\n")}));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const json* d = last(r, "fields");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ((*d)["store"], json::parse(R"({"runner.a":5,"runner.b":-7})"));
+}
+
+TEST_F(CliTest, BadOptionsAreExitTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--store", "runner.a"},      {"--store", "=5"},           {"--store", "runner.a="},
+        {"--store", "runner.a=1.5"},  {"--store", "runner.a=x"},   {"--store", "runner.a=3000000000"},
+        {"--dt", "0"},                {"--dt", "-0.5"},            {"--dt", "1.5"},
+        {"--dt", "fast"},             {"--month", "13"},           {"--seed", "many"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0] + " " + c[1]);
+        Result r = sim(plain({c[0], c[1], script("dump\n")}));
+        EXPECT_EQ(r.exit, 2);
+        EXPECT_NE(r.err, "");
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(CliTest, TheLargestFrameTimeIsAllowed) {
+    Result r = sim(plain({"--dt", "1", script("frames 2\ndump\n")}));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ((*last(r, "fields"))["time"], 2.0);
+}
+
+TEST_F(CliTest, TheSameSeedReplaysTheSameOutput) {
+    const std::string s = script("frames 30\nclick Knob\nframes 3\ndump\n");
+    Result a = sim(plain({"--seed", "7", s}));
+    Result b = sim(plain({"--seed", "7", s}));
+    ASSERT_EQ(a.exit, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_FALSE(a.out.empty());
+}
+
+TEST_F(CliTest, AScriptFromStandardInputGivesTheSameOutputAsFromAFile) {
+    const std::string text = "frames 2\nclick Knob\nframes 1\nstore runner.k 3\ndump\n";
+    Result fromFile = sim(plain({script(text)}));
+    Result fromDash = sim(plain({"-"}), text);
+    Result fromNothing = sim(plain(), text);
+    ASSERT_EQ(fromFile.exit, 0) << fromFile.err;
+    EXPECT_EQ(fromDash.exit, 0) << fromDash.err;
+    EXPECT_EQ(fromFile.out, fromDash.out);
+    EXPECT_EQ(fromFile.out, fromNothing.out);
+    EXPECT_NE(last(fromFile, "fields"), nullptr);
+}
+
+TEST_F(CliTest, AStoreFileInTheDataFolderIsRead) {
+    const fs::path data = dir_ / "data";
+    fs::create_directories(data);
+    writeFile(data / "settings.json", R"({"runner.saved": 12, "runner.other": -3})");
+    Result r = sim(plain({"--data-dir", data.string(), "--store", "runner.saved=13", script("dump\n")}));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const json* d = last(r, "fields");
+    ASSERT_NE(d, nullptr);
+    // The file is read first; a preset given on the command line wins over it.
+    EXPECT_EQ((*d)["store"], json::parse(R"({"runner.other":-3,"runner.saved":13})"));
+}
+
+TEST_F(CliTest, ACorruptStoreFileIsKeptAsideAndTheRunGoesOnFromDefaults) {
+    const fs::path data = dir_ / "data";
+    fs::create_directories(data);
+    const std::string broken = "{\"runner.saved\": 12,";
+    writeFile(data / "settings.json", broken);
+    Result r = sim(plain({"--data-dir", data.string(), script("frames 1\ndump\n")}));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_EQ(r.lines[0]["event"], "log") << r.out;
+    EXPECT_EQ(r.lines[0]["frame"], 0);
+    EXPECT_NE(r.lines[0].value("line", "").find("settings.json"), std::string::npos) << r.out;
+    const json* d = last(r, "fields");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ((*d)["store"], json::object());
+
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(data))
+        if (e.path().filename().string().rfind("settings.json.corrupt", 0) == 0) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), broken);
+}
+
+}  // namespace
