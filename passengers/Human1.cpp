@@ -1,0 +1,97 @@
+// Boarding passenger of the subway run: walks or runs in while the doors stand open, scores on boarding.
+#include "passengers/Human1.h"
+
+#include "doors/RightController.h"
+#include "platform/components.h"
+#include "run/ZarnoMain.h"
+#include "scoring/PointController.h"
+
+namespace game {
+
+void Human1::onStart() {
+    // The animator is the object's own part and lives as long as the object, so the
+    // flags are set on gameObject().animator() directly rather than through a copy of it.
+    Pointobj = platform::findObject("scoreLabel");
+    Home = platform::findObject("Home");
+    stop = false;
+    // Every new boarding passenger starts the doorway report afresh.
+    homedoorhasami = false;
+}
+
+void Human1::onFrame() {
+    // 1. Trace of the doorway report, as it stands before this passenger's own step.
+    platform::debugLog(homedoorhasami ? "True" : "False");
+
+    // 2. Animation. Without a fresh open the flags stay as they are, so a passenger that
+    // has started walking keeps walking after the close command.
+    if (stop) {
+        setFlag("isrun", false);
+        setFlag("iswalk", false);
+        if (RightController::isOpend2) stop = false;
+    } else if (ZarnoMain::ekiteishi && RightController::isOpend2) {
+        if (PointController::sokushin) {
+            setFlag("isrun", true);
+            setFlag("walktorun", true);
+            setFlag("runtowalk", false);
+        } else {
+            setFlag("walktorun", false);
+            setFlag("iswalk", true);
+            setFlag("runtowalk", true);
+        }
+    }
+
+    const platform::Vec3 at = gameObject().position();
+
+    // 3. Doorway: in the doorway of a moving train costs points in every frame.
+    if (at.z > -1.0f) {
+        if (ZarnoMain::BackSpeed != 0.0f) {
+            if (auto* points = Pointobj.behaviour<PointController>()) points->ReduceScore();
+        }
+        homedoorhasami = true;
+    }
+
+    // 4. Boarded. Removal takes effect at the end of the frame, so step 5 still runs.
+    if (at.z >= 1.25f) board();
+
+    // 5. Left behind: the platform has scrolled away after the departure.
+    if (Home.position().x > 100.0f) {
+        homedoorhasami = false;
+        platform::destroy(gameObject());
+    }
+}
+
+void Human1::onTriggerEnter(const platform::Contact& c) {
+    // Waits at the platform door until the doors are fully open.
+    if (c.tag == "HomeDoor") stop = true;
+}
+
+void Human1::onTriggerStay(const platform::Contact& c) {
+    // Touching a train door once every lamp is dark counts as being inside the car.
+    if (c.tag == "TrainDoor" && RightController::isClosed) board();
+}
+
+void Human1::onTriggerLeave(const platform::Contact& c) {
+    if (c.tag == "HomeDoor") stop = false;
+}
+
+void Human1::board() {
+    homedoorhasami = false;
+    platform::destroy(gameObject());
+    if (auto* points = Pointobj.behaviour<PointController>()) {
+        points->AddScore();
+        points->addhuman();
+    }
+}
+
+void Human1::setFlag(std::string_view flag, bool value) const {
+    if (platform::Animator* animator = gameObject().animator()) animator->setBool(flag, value);
+}
+
+void Human1::describe(platform::ClassBuilder<Human1>& c) {
+    c.working("stop", &Human1::stop)
+        .shared("homedoorhasami", &Human1::homedoorhasami)
+        .working("Pointobj", &Human1::Pointobj)
+        .working("Home", &Human1::Home);
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+// Boarding passenger of the subway run: walks or runs in while the doors stand open, scores on boarding.
+#pragma once
+
+#include "platform/api.h"
+#include "platform/reflection.h"
+
+namespace game {
+
+/// A passenger waiting on the platform. It moves only through its animation flags (the
+/// walking and running states carry it towards +z, into the car) and removes itself once
+/// it has boarded or the platform has scrolled away behind the departed train.
+class Human1 : public platform::Behaviour {
+public:
+    bool stop = false;  ///< held at the platform door (inside a "HomeDoor" volume)
+
+    /// Some boarding passenger is in the doorway (z > -1) and has not boarded yet; the
+    /// platform doors do not report closed while it is set.
+    static inline bool homedoorhasami = false;
+
+    void onStart() override;
+    void onFrame() override;
+    void onTriggerEnter(const platform::Contact& c) override;
+    void onTriggerStay(const platform::Contact& c) override;
+    void onTriggerLeave(const platform::Contact& c) override;
+
+    static void describe(platform::ClassBuilder<Human1>& c);
+
+private:
+    void setFlag(std::string_view flag, bool value) const;
+    /// Counts this passenger as in the car: one point, one more in the congestion count.
+    void board();
+
+    platform::ObjectRef Pointobj;  ///< "scoreLabel", carrying the score
+    platform::ObjectRef Home;      ///< the platform the run controller moves along x
+};
+
+}  // namespace game
