@@ -1,0 +1,520 @@
+#!/usr/bin/env python3
+"""Writes scenes/ZarnoStage.json, the subway run scene.
+
+The scene is data read at run time; this script is how it is authored, because most of
+it is rows of similar objects (door columns, bar segments, lamps, templates). Edit here,
+run it, and commit both files:
+
+    python3 tools/scenes/zarno_stage.py
+"""
+import json
+import pathlib
+
+OUT = pathlib.Path(__file__).resolve().parents[2] / "scenes" / "ZarnoStage.json"
+
+# Door columns of the train: the x at which waiting passengers line up and board.
+DOOR_X = [0.22, -13.2, -26.2, -40.5, -53.8, -66.7, -81.2, -94.4, -107.5, -121.7, -134.8]
+PLATFORM_AT_STATION = [-30, -2.4, -3]
+SCENERY_AT_STATION = [-69, 25, 8]
+
+# Station sceneries in up-line order, each with its own colours.
+STATIONS = [
+    ("Back01", "Kinzaiki", "#6d7b8c", "#d9c27a"),
+    ("Back02", "Huruhashi", "#7c6d8c", "#8fc7d9"),
+    ("Back03", "Zarno", "#6d8c73", "#e08b6c"),
+    ("Back04", "Shinuma", "#8c7d6d", "#9ad97a"),
+    ("Back05", "Kutikawa", "#5f6f7f", "#d97ab8"),
+]
+
+
+def clip(length, kind, **params):
+    return {"length": length, "synth": dict(kind=kind, **params)}
+
+
+CLIPS = {
+    # the five trains: departure and arrival
+    **{f"train{n}leave": clip(4.0, "motor", rise=True, pitch=90 + 12 * n) for n in range(1, 6)},
+    **{f"train{n}arrive": clip(4.0, "chime", notes=[784, 659, 523], step=0.35, tone=n) for n in range(1, 6)},
+    # door switch and door air
+    "gan": clip(0.25, "clunk"),
+    **{f"push0{n}": clip(2.2, "air", pitch=n) for n in range(1, 6)},
+    "door_sound1": clip(2.0, "air", pitch=1), "door_sound2": clip(2.0, "air", pitch=2),
+    "door_sound3": clip(2.0, "air", pitch=3), "door_sound4": clip(2.0, "air", pitch=4),
+    "door_sound5": clip(2.0, "air", pitch=5),
+    # platform-door chimes 0 to 6
+    **{f"home_chime{n}": clip(2.5, "chime", notes=[523 + 40 * n, 659, 784], step=0.3) for n in range(7)},
+    # emergencies
+    "kinkyu_brake": clip(3.0, "brake", loop=True),
+    "kinkyu_gacha": clip(1.2, "clunk", heavy=True),
+    "kyuteisya": clip(5.0, "announcement", text="急停車します。ご注意ください。"),
+    "alarm_signal": clip(2.0, "alarm", loop=True),
+    "bougo_alarm": clip(2.0, "alarm", loop=True, pitch=2),
+    "eki_hijyou": clip(6.0, "announcement", text="ただいま非常信号を受信したため停車しました。"),
+    "bougo_musen": clip(6.0, "announcement", text="ただいま防護無線を受信したため停車しました。"),
+    "eki_saikai": clip(5.0, "announcement", text="安全が確認できましたので運転を再開します。"),
+    "bougo_saikai": clip(5.0, "announcement", text="防護無線が解除されましたので運転を再開します。"),
+    # stations and the run
+    **{f"eki{n}": clip(3.0, "melody", station=n) for n in range(1, 6)},
+    "next_station": clip(4.0, "announcement", text="次は、"),
+    "housou02": clip(5.0, "announcement", text="Huruhashi. 2番線、ドアが閉まります。"),
+    "housou03": clip(5.0, "announcement", text="Zarno. お忘れ物のないようご注意ください。"),
+    "housou04": clip(5.0, "announcement", text="Shinuma. 足元にご注意ください。"),
+    "clear": clip(4.0, "melody", station=0, fanfare=True),
+    "dummy_buzz": clip(1.0, "buzzer"),
+    # departure signal and announcements
+    "leave_kutikawa": clip(6.0, "announcement", text="Kutikawa行き、発車します。"),
+    "leave_kinzaiki": clip(6.0, "announcement", text="Kinzaiki行き、発車します。"),
+    "shanai": clip(8.0, "announcement", text="本日もご乗車ありがとうございます。"),
+    "shanai_end": clip(3.0, "announcement", text="ご協力をお願いいたします。"),
+    "shanai2": clip(8.0, "announcement", text="携帯電話はマナーモードに設定してください。"),
+    "shanai2_end": clip(3.0, "announcement", text="よろしくお願いいたします。"),
+    "shanai3": clip(10.0, "announcement", text="車内が大変混雑しております。中ほどまでお進みください。"),
+    "shanai3_end": clip(3.0, "announcement", text="ご協力をお願いいたします。"),
+    "konzatsu_hassya": clip(6.0, "announcement", text="混雑のため発車が遅れております。"),
+    "owabi": clip(7.0, "announcement", text="列車が遅れまして、大変ご迷惑をおかけしております。"),
+    "passing": clip(3.0, "motor", pitch=70, passing=True),
+    "notice": clip(0.6, "beep"),
+}
+
+PICTURES = {
+    **{f"door{n}": {"color": c} for n, c in zip(range(1, 6), ["#c0c4c8", "#b8c8b0", "#c8b8a8", "#a8b8c8", "#c8c0a0"])},
+    "card_nobori": {"color": "#f4f0e0", "text": "上り時刻表"},
+    "card_kudari": {"color": "#e0f0f4", "text": "下り時刻表"},
+    "lamp_red": {"color": "#ff3030"},
+    "lamp_off": {"color": "#402020"},
+    "bar_segment": {"color": "#f0a020"},
+    "kinkyu_off": {"color": "#c02020"},
+    "kinkyu_on": {"color": "#ff7070"},
+}
+
+ANIMATORS = {
+    "passenger": {
+        "states": {"idle": 0, "walk": 1.3, "run": 3.0},
+        "flags": ["isrun", "iswalk", "walktorun", "runtowalk"],
+        "initial": "idle",
+        "transitions": [
+            {"from": "idle", "to": "run", "when": {"isrun": True}},
+            {"from": "idle", "to": "walk", "when": {"iswalk": True}},
+            {"from": "walk", "to": "run", "when": {"walktorun": True}},
+            {"from": "walk", "to": "idle", "when": {"iswalk": False, "isrun": False}},
+            {"from": "run", "to": "walk", "when": {"runtowalk": True}},
+            {"from": "run", "to": "idle", "when": {"isrun": False, "iswalk": False}},
+        ],
+    }
+}
+
+
+def ui_label(name, text, rect, size=40, color="#ffffff", shown=True, align="center", **extra):
+    o = {"name": name, "label": {"text": text, "rect": rect, "size": size, "color": color, "align": align}}
+    if not shown:
+        o["shown"] = False
+    o.update(extra)
+    return o
+
+
+def notice(name, text, rect, color="#ffffff", clip_name=None, hide_after_a_second=False, **extra):
+    """A screen notice, hidden until the logic shows it; a sound plays while it shows."""
+    o = ui_label(name, text, rect, size=extra.pop("size", 44), color=color, shown=False)
+    if clip_name:
+        o["source"] = {"clip": clip_name, "playOnShow": True}
+    if hide_after_a_second:
+        o["behaviours"] = [{"class": "genten"}]
+    o.update(extra)
+    return o
+
+
+def sound(name, clip_name, caption=None, shown=False, loop=False):
+    """An announcement or sound object: showing it is what plays it."""
+    o = {"name": name, "shown": shown, "source": {"clip": clip_name, "playOnShow": True, "loop": loop}}
+    if caption:
+        o["label"] = {"text": caption, "rect": [260, 700, 1400, 60], "size": 34, "color": "#fff6c0"}
+    return o
+
+
+def box(name, position, size, color, shape="box", **extra):
+    o = {"name": name, "position": position, "visual": {"shape": shape, "size": size, "color": color}}
+    o.update(extra)
+    return o
+
+
+def listener(target, call):
+    return {"target": target, "call": call}
+
+
+def scenery(name, station, wall, accent):
+    # The scenery's origin sits at (-69, 25, 8) while the train stands; its parts are placed
+    # around the track from there.
+    return {
+        "name": name,
+        "position": SCENERY_AT_STATION,
+        "children": [
+            box(f"{name}Wall", [-10, -24, 12], [220, 9, 1], wall),
+            box(f"{name}Ceiling", [-10, -19.5, -10], [220, 0.6, 50], "#3a3f46"),
+            box(f"{name}Sign", [60, -22.5, -14.5], [7, 1.2, 0.2], accent),
+            box(f"{name}Pillar1", [40, -23, -22], [0.8, 8, 0.8], "#9a9a9a"),
+            box(f"{name}Pillar2", [0, -23, -22], [0.8, 8, 0.8], "#9a9a9a"),
+            box(f"{name}Pillar3", [-40, -23, -22], [0.8, 8, 0.8], "#9a9a9a"),
+            box(f"{name}Pillar4", [-80, -23, -22], [0.8, 8, 0.8], "#9a9a9a"),
+            ui_label(f"{name}Name", station, [760, 120, 400, 60], size=40, color=accent),
+        ],
+    }
+
+
+def platform():
+    # "Home": the platform that carries the waiting passengers; local (0,0,0) is its origin.
+    children = [
+        box("PlatformDeck", [-40, 0, -14.1], [190, 2.4, 31.8], "#8c8a80"),
+        box("PlatformEdge", [-40, 1.22, 1.65], [190, 0.04, 0.3], "#e8d040"),
+    ]
+    for i, x in enumerate(DOOR_X, start=1):
+        # In front of each platform door: passengers stop here while the doors are closed.
+        children.append({
+            "name": "HomeDoorZone", "id": f"HomeDoorZone{i}", "tag": "HomeDoor",
+            "position": [x + 30, 1.2 + 0.85, 1.2],
+            "collider": {"size": [1.8, 1.7, 0.8], "trigger": True},
+        })
+        children.append(box("PlatformScreen", [x + 30 - 3.6, 1.2 + 0.75, 1.75], [5, 1.5, 0.15], "#a0b0b8",
+                            id=f"PlatformScreen{i}"))
+    # The platform-door pair the conductor drives, beside the rear door.
+    children.append({
+        "name": "HomeDoorUnit", "position": [-4, -0.6, -0.52],
+        "children": [
+            {"name": "HomeDoorRight", "position": [32.8, 2.8, 2.22],
+             "visual": {"shape": "box", "size": [1.6, 1.5, 0.12], "color": "#b8c8d0"},
+             "behaviours": [{"class": "HomedorrRnew", "fields": {
+                 "DoorOK": "DoorOK", "TeishiitiOK": "TeishiitiOK", "homedoorKeikoku": "homedoorKeikoku"}}]},
+            {"name": "HomeDoorLeft", "position": [39.9, 2.8, 2.22],
+             "visual": {"shape": "box", "size": [1.6, 1.5, 0.12], "color": "#b8c8d0"},
+             "behaviours": [{"class": "HomedoorLnew"}]},
+        ],
+    })
+    return {
+        "name": "Home", "id": "Back2", "position": PLATFORM_AT_STATION,
+        "behaviours": [{"class": "StationChange"}],
+        "children": children,
+    }
+
+
+def train(n):
+    return {
+        "name": f"train{n}", "shown": n == 1,
+        "children": [
+            box(f"train{n}Body", [-74, 0.8, 1.7], [156, 4.0, 3.0], "#c8d0d8", shape="car"),
+            box(f"train{n}Stripe", [-74, 0.1, 0.18], [156, 0.3, 0.05], ["#2a8a3a", "#2a5a9a", "#9a3a2a", "#8a6a1a", "#5a2a8a"][n - 1]),
+            box(f"train{n}Destination", [1.5, 2.4, 0.18], [1.6, 0.4, 0.05], "#202020"),
+        ],
+    }
+
+
+def door_leaf():
+    return {
+        "name": "DoorLeaf", "position": [1.1, 2, 0.2],
+        "visual": {"shape": "box", "size": [1.1, 2.6, 0.08], "color": "#d8dde2"},
+        "source": {},
+        "behaviours": [{"class": "RightController", "fields": {
+            "Gan": "gan", "newsim": True,
+            **{f"Push0{n}": f"push0{n}" for n in range(1, 6)},
+            "OpenObj": "OpenObj", "CloseObj": "CloseObj", "MoveObj": "MoveObj",
+            **{f"akaright{n}": f"akaright{n}" for n in range(1, 5)},
+            "Openbuttun": "OpenButton", "Closebuttun": "CloseButton", "Pointobj": "scoreLabel",
+        }}],
+    }
+
+
+def door_lamps():
+    lamps = []
+    for n, x in enumerate([0.22, -40.5, -81.2, -121.7], start=1):
+        lamps.append(box(f"akaright{n}", [x, 3.0, 0.1], [0.25, 0.25, 0.1], "#ff2020", shape="lamp", shown=False))
+    return lamps
+
+
+def side_lamps():
+    lamps = []
+    for n, x in enumerate([2.5, -38.0, -78.0, -118.0], start=1):
+        lamps.append(box(f"sokutou{n}", [x, 3.3, 0.1], [0.3, 0.3, 0.1], "#ff8040", shape="lamp",
+                         behaviours=[{"class": "Sokutou", "fields": {"akaright": f"akaright{n}"}}]))
+    return lamps
+
+
+def passenger_template(name, cls, color, yaw=0):
+    o = {
+        "name": name, "rotation": [0, yaw, 0],
+        "visual": {"shape": "person", "size": [0.5, 1.7, 0.35], "color": color},
+        "collider": {"size": [0.5, 1.7, 0.4], "center": [0, 0.85, 0], "trigger": True},
+        "body": True,
+        "animator": {"controller": "passenger"},
+        "behaviours": [{"class": cls}],
+    }
+    return o
+
+
+def score_object():
+    fields = {
+        "scoreLabel": "scoreLabel", "jyousyaritu": "jyousyaritu", "Kiken": "Kiken", "Genten": "Genten",
+        "Genten2": "Genten2", "homedoorNO": "homedoorNO", "AirconGoodUI": "AirconGoodUI",
+        **{f"Konzatsu{n}": f"Konzatsu{n}" for n in range(1, 16)},
+    }
+    return {
+        "name": "scoreLabel",
+        "label": {"text": "0 Point", "rect": [1480, 24, 400, 70], "size": 52, "color": "#ffffff", "align": "right"},
+        "behaviours": [{"class": "PointController", "fields": fields}],
+    }
+
+
+def congestion_bar():
+    segs = []
+    for n in range(1, 16):
+        segs.append({"name": f"Konzatsu{n}", "shown": False,
+                     "picture": {"picture": "bar_segment", "rect": [1500 + (n - 1) * 25, 170, 21, 34]}})
+    return segs
+
+
+def controls():
+    return [
+        {"name": "OpenButton", "button": {
+            "rect": [60, 860, 300, 170], "color": "#2a6fb0",
+            "onClick": [listener("DoorLeaf", "RightController.TappedOpen"),
+                        listener("ZarnoMain", "ZarnoMain.TappedOpen"),
+                        listener("HomeDoorRight", "HomedorrRnew.TappedOpen"),
+                        listener("HomeDoorLeft", "HomedoorLnew.TappedOpen")]},
+         "label": {"text": "開 OPEN", "rect": [60, 860, 300, 170], "size": 56}},
+        {"name": "CloseButton", "shown": False, "button": {
+            "rect": [60, 860, 300, 170], "color": "#b06a2a",
+            "onClick": [listener("DoorLeaf", "RightController.TappedClose"),
+                        listener("HomeDoorRight", "HomedorrRnew.TappedClose"),
+                        listener("HomeDoorLeft", "HomedoorLnew.TappedClose")]},
+         "label": {"text": "閉 CLOSE", "rect": [60, 860, 300, 170], "size": 56}},
+        {"name": "BuzzerButton", "button": {
+            "rect": [1560, 860, 300, 170], "color": "#2f7d3a",
+            "onClick": [listener("ZarnoMain", "ZarnoMain.TappedButtun")]},
+         "label": {"text": "ブザー BUZZER", "rect": [1560, 860, 300, 170], "size": 44}},
+        {"name": "KinkyuButton", "button": {
+            "rect": [1240, 860, 280, 170], "color": "#801818",
+            "onDown": [listener("ZarnoMain", "ZarnoMain.tapkinkyu")],
+            "onUp": [listener("ZarnoMain", "ZarnoMain.Hanasukinkyu")]},
+         "label": {"text": "非常 BRAKE", "rect": [1240, 860, 280, 170], "size": 44}},
+        {"name": "kinkyu1", "picture": {"picture": "kinkyu_off", "rect": [1250, 830, 260, 24]}},
+        {"name": "kinkyu2", "shown": False, "picture": {"picture": "kinkyu_on", "rect": [1250, 830, 260, 24]}},
+        {"name": "SokushinButton", "button": {
+            "rect": [400, 860, 280, 170], "color": "#6a4aa0",
+            "onDown": [listener("scoreLabel", "PointController.tappedSokushin")],
+            "onUp": [listener("scoreLabel", "PointController.hanasuSokushin")]},
+         "label": {"text": "急いで HURRY", "rect": [400, 860, 280, 170], "size": 40}},
+    ]
+
+
+def signal_objects():
+    return [
+        box("SignalPost", [-150, 2.0, -0.6], [0.3, 4.0, 0.3], "#303030"),
+        box("Shinko", [-150, 4.2, -0.6], [0.4, 0.4, 0.2], "#30ff60", shape="lamp", shown=False,
+            label={"text": "出発 進行", "rect": [40, 260, 260, 50], "size": 34, "color": "#60ff80"}),
+        box("EkiShingo", [-140, 3.6, -0.8], [1.2, 0.5, 0.1], "#202020", shape="lamp"),
+        notice("EkiShinko", "発車 OK", [40, 320, 260, 50], color="#60ff80", size=34),
+        notice("EkiTojime", "戸閉", [40, 380, 260, 50], color="#ffd040", size=34),
+        notice("Saikaihei", "再開閉してください", [560, 420, 800, 70], color="#ff9040"),
+        sound("leavehousoukutikawaiki", "leave_kutikawa", "Kutikawa行き、発車します。"),
+        sound("leavehousoukinzaikiiki", "leave_kinzaiki", "Kinzaiki行き、発車します。"),
+        sound("leavehousoukinzaikiiki2", "leave_kinzaiki", "Kinzaiki行き、発車します。"),
+        sound("leavehousoukutikawaiki2", "leave_kutikawa", "Kutikawa行き、発車します。"),
+        sound("Shanai", "shanai", "本日もご乗車ありがとうございます。"),
+        sound("ShanaiEND", "shanai_end", "ご協力をお願いいたします。"),
+        sound("Shanai2", "shanai2", "携帯電話はマナーモードに設定してください。"),
+        sound("Shanai2END", "shanai2_end", "よろしくお願いいたします。"),
+        sound("Shanai3", "shanai3", "車内が大変混雑しております。中ほどまでお進みください。"),
+        sound("Shanai3END", "shanai3_end", "ご協力をお願いいたします。"),
+        sound("konzatsuhassya", "konzatsu_hassya", "混雑のため発車が遅れております。"),
+        sound("sta3OWABI", "owabi", "列車が遅れまして、大変ご迷惑をおかけしております。"),
+    ]
+
+
+def signal_behaviour():
+    names = ["Shinko", "EkiShingo", "EkiShinko", "EkiTojime", "Saikaihei", "leavehousoukutikawaiki",
+             "leavehousoukinzaikiiki", "leavehousoukinzaikiiki2", "leavehousoukutikawaiki2", "Shanai",
+             "Shanai2", "Shanai3", "ShanaiEND", "Shanai2END", "Shanai3END", "konzatsuhassya", "sta3OWABI"]
+    return {"name": "DepartureSignal", "behaviours": [{"class": "NewSignal", "fields": {n: n for n in names}}]}
+
+
+def clock():
+    return [
+        ui_label("timeLabel", "0:0:0", [40, 24, 300, 70], size=52, align="left"),
+        ui_label("diaTime", "", [40, 100, 120, 50], size=34, color="#c0d0ff", align="left"),
+        ui_label("ressyabangou", "", [170, 100, 200, 50], size=34, color="#c0d0ff", align="left"),
+        {"name": "sutahunobori", "picture": {"picture": "card_nobori", "rect": [40, 160, 220, 80]}},
+        {"name": "sutahukudari", "shown": False, "picture": {"picture": "card_kudari", "rect": [40, 160, 220, 80]}},
+        notice("Okure15min", "15分遅れ", [380, 24, 220, 60], color="#ffb040", size=36),
+        notice("Okure35min", "35分遅れ", [380, 24, 220, 60], color="#ff6040", size=36),
+        {"name": "Clock", "behaviours": [{"class": "TimeController", "fields": {
+            "timeLabel": "timeLabel", "diaTime": "diaTime", "ressyabangou": "ressyabangou",
+            "sutahunobori": "sutahunobori", "sutahukudari": "sutahukudari",
+            "Okure15min": "Okure15min", "Okure35min": "Okure35min"}}]},
+    ]
+
+
+def score_notices():
+    return [
+        ui_label("jyousyaritu", "0   0   0   0", [1480, 100, 400, 50], size=32, color="#d0d0d0", align="right"),
+        notice("Kiken", "危険！ DANGER -10", [560, 260, 800, 90], color="#ff4040", clip_name="notice",
+               hide_after_a_second=True),
+        notice("Genten", "減点 -10", [560, 360, 800, 90], color="#ff8040", clip_name="notice",
+               hide_after_a_second=True),
+        notice("Genten2", "減点 -10 信号を確認", [560, 360, 800, 90], color="#ff8040", clip_name="notice",
+               hide_after_a_second=True),
+        notice("homedoorNO", "ドアが閉まっていません -10", [560, 460, 800, 90], color="#ff8040",
+               clip_name="notice", hide_after_a_second=True),
+        {"name": "AirconGoodUI", "shown": False,
+         "label": {"text": "空調 OK", "rect": [1700, 220, 180, 40], "size": 28, "color": "#80ff80"}},
+    ]
+
+
+def platform_door_indicators():
+    return [
+        notice("DoorOK", "ホームドア 閉", [40, 440, 260, 50], color="#80ff80", size=32),
+        ui_label("TeishiitiOK", "停止位置 OK", [40, 500, 260, 50], size=32, color="#80d0ff"),
+        notice("homedoorKeikoku", "ホームドア 挟まり！", [560, 540, 800, 80], color="#ff4040",
+               clip_name="notice"),
+    ]
+
+
+def door_switch_indicators():
+    return [
+        # The platform-door chime plays as the open command becomes active, the door sound
+        # of the chosen train while the door moves. Both come before the door switch in the
+        # file and start shown, so their sound behaviours pick the clip at the first frame,
+        # before the door switch hides them.
+        notice("OpenObj", "開", [320, 810, 60, 40], color="#80c0ff", size=30,
+               source={"clip": "home_chime0", "playOnShow": True},
+               behaviours=[{"class": "HomeDoorSound", "fields": {
+                   f"TrainSound{n + 1}": f"home_chime{n}" for n in range(7)}}], shown=True),
+        notice("CloseObj", "閉", [320, 810, 60, 40], color="#ffc080", size=30),
+        notice("MoveObj", "ドア動作中", [60, 810, 250, 40], color="#ffffff", size=28,
+               source={"clip": "door_sound1", "playOnShow": True},
+               behaviours=[{"class": "DoorSound", "fields": {
+                   f"TrainSound{n}": f"door_sound{n}" for n in range(1, 6)}}], shown=True),
+    ]
+
+
+def emergency_objects():
+    return [
+        box("hijyoushingou", [-160, 3.0, -0.6], [0.5, 0.5, 0.2], "#ff2020", shape="lamp", shown=False,
+            source={"clip": "alarm_signal", "playOnShow": True, "loop": True}),
+        box("hijyoushingou2", [-160, 2.4, -0.6], [0.5, 0.5, 0.2], "#ff2020", shape="lamp", shown=False,
+            label={"text": "非常信号", "rect": [660, 160, 600, 80], "size": 56, "color": "#ff3030"}),
+        box("hijyoushingou3", [-160, 1.8, -0.6], [0.5, 0.5, 0.2], "#ff2020", shape="lamp", shown=False),
+        notice("bougo", "防護無線 受信", [660, 160, 600, 80], color="#ff3030", size=56,
+               source={"clip": "bougo_alarm", "playOnShow": True, "loop": True}),
+        sound("ekihijyousound", "eki_hijyou", "ただいま非常信号を受信したため停車しました。"),
+        sound("bougomusensound", "bougo_musen", "ただいま防護無線を受信したため停車しました。"),
+        sound("ekisaikai", "eki_saikai", "安全が確認できましたので運転を再開します。"),
+        sound("bougomusensaikai", "bougo_saikai", "防護無線が解除されましたので運転を再開します。"),
+        sound("kinkyusoundobj", "kinkyu_brake", None, loop=True),
+    ]
+
+
+def run_objects():
+    return [
+        sound("Housou02", "housou02", "Huruhashi. 2番線、ドアが閉まります。"),
+        sound("Housou03", "housou03", "Zarno. お忘れ物のないようご注意ください。"),
+        sound("Housou04", "housou04", "Shinuma. 足元にご注意ください。"),
+        {"name": "Nextstation", "shown": False, "source": {"clip": "next_station", "playOnShow": True},
+         "label": {"text": "次の駅に到着します", "rect": [560, 600, 800, 70], "size": 40, "color": "#fff6c0"},
+         "behaviours": [{"class": "genten"},
+                        {"class": "NewBehaviourScript", "fields": {
+                            **{f"eki{n}": f"eki{n}" for n in range(1, 6)},
+                            **{f"back{n}": f"Back0{n}" for n in range(1, 6)}}}]},
+        {"name": "dummyBuzz", "shown": False, "source": {"clip": "dummy_buzz", "playOnShow": True}},
+        ui_label("ClearObj", "運行終了 RUN CLEARED", [360, 380, 1200, 160], size=96, color="#ffe060", shown=False,
+                 source={"clip": "clear", "playOnShow": True}),
+        ui_label("TimeLabel", "", [0, 0, 0, 0], size=1, shown=False),
+        {"name": "PassingTrain", "position": [14000, 0.8, 7.0],
+         "visual": {"shape": "car", "size": [120, 4, 3], "color": "#9aa4ae"},
+         "behaviours": [{"class": "Moving"}]},
+        {"name": "DoorLight", "position": [1.2, 3.4, 0.1],
+         "behaviours": [{"class": "DoorLight", "fields": {"akalight": "akalight", "time": 0}}]},
+        box("akalight", [1.2, 3.4, 0.1], [0.2, 0.2, 0.1], "#ff3030", shape="lamp", shown=False),
+        {"name": "DoorPicture", "picture": {"picture": "door1", "rect": [1760, 700, 120, 120]},
+         "behaviours": [{"class": "DoorChange", "fields": {f"Door{n}": f"door{n}" for n in range(1, 6)}}]},
+    ]
+
+
+def controller():
+    fields = {
+        "hijyoushingou": "hijyoushingou", "hijyoushingou2": "hijyoushingou2", "hijyoushingou3": "hijyoushingou3",
+        "bougo": "bougo", "ekihijyousound": "ekihijyousound", "bougomusensound": "bougomusensound",
+        "ekisaikai": "ekisaikai", "bougomusensaikai": "bougomusensaikai", "kinkyusoundobj": "kinkyusoundobj",
+        "kinkyuteishiGACHA": "kinkyu_gacha", "kyuteisyahousou": "kyuteisya",
+        "kinkyu1": "kinkyu1", "kinkyu2": "kinkyu2",
+        **{f"human0{n}": f"human0{n}" for n in range(1, 5)},
+        **{f"human2{n}": f"human2{n}" for n in range(1, 5)},
+        **{f"Back0{n}": f"Back0{n}" for n in range(1, 6)},
+        "Back2": "Back2", "Cam1": "Cam1", "Cam2": "Cam2",
+        **{f"train{n}": f"train{n}" for n in range(1, 6)},
+        "ClearObj": "ClearObj", "dummyBuzz": "dummyBuzz", "Nextstation": "Nextstation",
+        "Housou02": "Housou02", "Housou03": "Housou03", "Housou04": "Housou04", "TimeLabel": "TimeLabel",
+        **{f"train{n}leave": f"train{n}leave" for n in range(1, 6)},
+        **{f"train{n}arrive": f"train{n}arrive" for n in range(1, 6)},
+        "Pointobj": "scoreLabel",
+    }
+    return {"name": "ZarnoMain", "source": {}, "behaviours": [{"class": "ZarnoMain", "fields": fields}]}
+
+
+def train_doors():
+    zones = []
+    for i, x in enumerate(DOOR_X, start=1):
+        # The car's door opening: a passenger inside it when every lamp is dark has boarded.
+        # The gap between platform door and car (z -1 to -0.2) is not part of it.
+        zones.append({"name": "TrainDoorZone", "id": f"TrainDoorZone{i}", "tag": "TrainDoor",
+                      "position": [x, -0.35, 0.625], "collider": {"size": [1.8, 1.7, 1.25], "trigger": True}})
+    return zones
+
+
+def cameras():
+    return [
+        {"name": "Cam1", "position": [7.9, 3, -3.2], "rotation": [8, -68, 0], "camera": {"fov": 60}},
+        {"name": "Cam2", "shown": False, "position": [3.5, 2.6, 1.6], "rotation": [4, -90, 0], "camera": {"fov": 62}},
+    ]
+
+
+def scene():
+    objects = []
+    objects += cameras()
+    objects += [scenery(*s) for s in STATIONS]
+    objects.append(platform())
+    objects += [train(n) for n in range(1, 6)]
+    objects += door_switch_indicators()
+    objects.append(door_leaf())
+    objects += door_lamps()
+    objects += side_lamps()
+    objects += train_doors()
+    objects += clock()
+    objects.append(score_object())
+    objects += score_notices()
+    objects += congestion_bar()
+    objects += platform_door_indicators()
+    objects += signal_objects()
+    objects.append(signal_behaviour())
+    objects += emergency_objects()
+    objects += run_objects()
+    objects += controls()
+    objects.append(controller())
+    templates = [
+        passenger_template("human01", "Human1", "#3a5a8a"),
+        passenger_template("human02", "Human1", "#8a3a3a"),
+        passenger_template("human03", "Human1", "#3a7a4a"),
+        passenger_template("human04", "Human1", "#7a6a3a"),
+        passenger_template("human21", "Human2", "#4a4a6a"),
+        passenger_template("human22", "Human2", "#6a4a4a"),
+        passenger_template("human23", "Human2", "#4a6a4a"),
+        passenger_template("human24", "Human2", "#6a6a4a"),
+    ]
+    return {
+        "scene": "ZarnoStage",
+        "assets": {"clips": CLIPS, "pictures": PICTURES},
+        "animators": ANIMATORS,
+        "objects": objects,
+        "templates": templates,
+    }
+
+
+if __name__ == "__main__":
+    OUT.write_text(json.dumps(scene(), ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    print(f"wrote {OUT}")
