@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     simCmd->add_option("--store", presets, "preset a settings key before the first scene: KEY=VALUE")->allow_extra_args(false);
     simCmd->add_option("--events", events, "comma-separated event kinds to print (default: all)");
     simCmd->add_option("--month", options.month, "the device's month, 1 to 12 (default: the clock's)")->check(CLI::Range(1, 12));
+    simCmd->add_flag("--autopilot", options.autopilot, "a careful conductor plays the run (without a script: to its end)");
     simCmd->add_option("script", script, "script file, or - for standard input (default: standard input)");
 
     try {
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
 
     std::ios::sync_with_stdio(false);
     if (*simCmd) {
+        if (script.empty() && options.autopilot)
+            return sim::runSession(options, nullptr, sim::kAutopilotScript, std::cout, std::cerr);
         if (script.empty() || script == "-") return sim::runSession(options, &std::cin, {}, std::cout, std::cerr);
         std::ifstream file(script);
         if (!file) {
@@ -97,10 +100,14 @@ int main(int argc, char** argv) {
         }
         return sim::runSession(options, &file, {}, std::cout, std::cerr);
     }
-    // Until the window exists, playing means a headless run of the first scene.
-    std::cerr << "standclear: no window yet; playing the first scene headless for 10 s "
+    // Until the window exists, playing means watching the autopilot drive a subway run
+    // headless, with what it does and what happens printed as it goes.
+    std::cerr << "standclear: no window yet; the autopilot plays a subway run headless "
                  "(see `standclear sim --help` for scripted runs)\n";
+    if (options.scene.empty()) options.scene = "ZarnoStage";
     if (!dataDir.empty()) options.dataDir = std::filesystem::path(dataDir);
     else options.dataDir = platform::SettingsStore::defaultFile().parent_path();
-    return sim::runSession(options, nullptr, "frames 600\ndump\n", std::cout, std::cerr);
+    if (options.events.empty()) options.events = {"scene", "sound", "score", "click", "save", "vibrate"};
+    options.autopilot = true;
+    return sim::runSession(options, nullptr, sim::kAutopilotScript, std::cout, std::cerr);
 }

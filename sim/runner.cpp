@@ -184,10 +184,20 @@ Runner::~Runner() { engine_.removeSink(this); }
 
 void Runner::flush() { out_.flush(); }
 
+void Runner::setAutopilot(bool on) {
+    if (on && !autopilot_) autopilot_ = std::make_unique<Autopilot>(engine_);
+    if (!on) autopilot_.reset();
+}
+
+void Runner::step() {
+    if (autopilot_) autopilot_->beforeFrame();
+    engine_.runFrame(dt_);
+}
+
 // ---------------------------------------------------------------- events
 
 void Runner::event(std::string_view kind, std::span<const platform::EventField> fields) {
-    if (!filter_.empty() && !filter_.count(std::string(kind))) return;
+    if (!filter_.empty() && !filter_.contains(kind)) return;
     line_.begin();
     line_.key("frame").value(static_cast<std::int64_t>(engine_.frame()));
     line_.key("event").value(kind);
@@ -426,7 +436,7 @@ std::string Runner::execute(std::string_view text) {
     if (rest.empty()) return {};
     std::string_view cmd = nextToken(rest);
     auto frames = [this](std::uint64_t n) {
-        for (std::uint64_t i = 0; i < n; ++i) engine_.runFrame(dt_);
+        for (std::uint64_t i = 0; i < n; ++i) step();
     };
     auto header = [this](std::string_view key, std::string_view name) {
         line_.begin();
@@ -451,7 +461,7 @@ std::string Runner::execute(std::string_view text) {
         bool equal = false;
         compare(t, value, equal);
         for (std::uint64_t i = 0; !equal && i < limit; ++i) {
-            engine_.runFrame(dt_);
+            step();
             Target again;  // instances may have come or gone
             resolve(path, again);
             compare(again, value, equal);
@@ -542,6 +552,19 @@ std::string Runner::execute(std::string_view text) {
         std::string error = engine_.loadNow(name);
         return error;
     }
+    if (cmd == "autopilot") {
+        std::string_view mode = trim(rest);
+        if (mode == "status") {
+            header("autopilot", autopilot_ ? std::string_view(autopilot_->activity()) : std::string_view("off"));
+            line_.key("cleared").value(autopilot_ && autopilot_->cleared());
+            line_.end();
+            out_ << line_.text();
+            return {};
+        }
+        if (mode != "on" && mode != "off") return "autopilot takes on, off or status";
+        setAutopilot(mode == "on");
+        return {};
+    }
     if (cmd == "dump") {
         line_.begin();
         line_.key("frame").value(static_cast<std::int64_t>(engine_.frame()));
@@ -561,7 +584,7 @@ std::string Runner::execute(std::string_view text) {
         return {};
     }
     return "unknown command \"" + std::string(cmd) +
-           "\" (frames, until, click, down, up, call, set, get, count, store, load, dump)";
+           "\" (frames, until, click, down, up, call, set, get, count, store, load, autopilot, dump)";
 }
 
 // ---------------------------------------------------------------- a session
@@ -591,6 +614,7 @@ int runSession(const Options& options, std::istream* script, std::string_view de
         return ExitBadInput;  // no first scene to start in, like a --scene that does not exist
     }
     if (!runner.start(scene)) return ExitBadInput;
+    if (options.autopilot) runner.setAutopilot(true);
     if (script) return runner.run(*script);
     std::istringstream builtIn{std::string(defaultScript)};
     return runner.run(builtIn);

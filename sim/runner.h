@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "platform/engine.h"
 #include "platform/events.h"
+#include "sim/autopilot.h"
 #include "sim/json_out.h"
 
 namespace sim {
@@ -24,9 +26,14 @@ struct Options {
     std::optional<std::filesystem::path> dataDir;       ///< without it the store lives in memory
     std::vector<std::pair<std::string, std::int32_t>> store;  ///< keys preset before the first scene
     std::filesystem::path sceneDir;
-    std::set<std::string> events;                       ///< kinds to print; empty prints all
+    std::set<std::string, std::less<>> events;          ///< kinds to print; empty prints all
     int month = 0;                                      ///< 1 to 12 fixes the device's month
+    bool autopilot = false;                             ///< the autopilot plays from the first frame
 };
+
+/// The script `--autopilot` runs when no script is given: play the run to its end.
+inline constexpr std::string_view kAutopilotScript =
+    "autopilot on\nuntil ZarnoMain.ClearObj.visible true 216000\nframes 1\ndump\n";
 
 /// Exit statuses of a run.
 enum Exit : int { ExitOk = 0, ExitFailure = 1, ExitBadInput = 2 };
@@ -39,7 +46,9 @@ public:
     ~Runner() override;
 
     /// Only these event kinds are printed (all when empty).
-    void setEventFilter(std::set<std::string> kinds) { filter_ = std::move(kinds); }
+    void setEventFilter(std::set<std::string, std::less<>> kinds) { filter_ = std::move(kinds); }
+    /// Turns the autopilot on or off; it acts before every frame while on.
+    void setAutopilot(bool on);
     void setFrameTime(float dt) { dt_ = dt; }
 
     /// Loads the first scene; false (with a message on err) when it cannot.
@@ -60,13 +69,15 @@ private:
     std::string compare(const Target& t, std::string_view value, bool& equal);
     void writeStore(JsonLine& json);
     void flush();
+    void step();
 
     platform::Engine& engine_;
     std::ostream& out_;
     std::ostream& err_;
     JsonLine line_;
-    std::set<std::string> filter_;
+    std::set<std::string, std::less<>> filter_;
     float dt_ = 1.0f / 60.0f;
+    std::unique_ptr<Autopilot> autopilot_;
 };
 
 /// Sets up an engine for `options` (store, presets, device), runs the script and returns

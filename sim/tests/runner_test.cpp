@@ -164,7 +164,7 @@ struct Session {
     std::unique_ptr<sim::Runner> runner;
     std::vector<json> startLines;
 
-    explicit Session(std::set<std::string> filter = {}) {
+    explicit Session(std::set<std::string, std::less<>> filter = {}) {
         registerClasses();
         resetShared();
         engine = std::make_unique<platform::Engine>(platform::Engine::Options{STANDCLEAR_TEST_SCENE_DIR, 1});

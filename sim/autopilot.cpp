@@ -1,0 +1,204 @@
+// The autopilot's conductor rules, reading only what is visible in the scene.
+#include "sim/autopilot.h"
+
+#include "platform/world.h"
+
+namespace sim {
+
+namespace {
+constexpr const char* kLamps[] = {"akaright1", "akaright2", "akaright3", "akaright4"};
+constexpr int kLampPatienceFrames = 150;   // a late lamp goes dark within 120 frames of the closing
+constexpr double kHeldPatience = 1.0;      // seconds closed before a blink-off counts as "held"
+constexpr double kShortDwell = 3.0;        // boarding time of a re-opening
+constexpr double kDepartureGrace = 0.5;    // seconds for a departure to show movement
+constexpr double kSettle = 1.0;            // seconds after the start before the first press
+}  // namespace
+
+bool Autopilot::visible(const char* name) const { return engine_.world().find(name) != nullptr; }
+
+void Autopilot::press(const char* button) { hold(button, platform::InputKind::Click); }
+
+void Autopilot::hold(const char* button, platform::InputKind kind) {
+    // A player can only press what is on the screen.
+    if (platform::GameObject* o = engine_.world().find(button); o && o->button)
+        engine_.queueInput(platform::ObjectRef(o), kind);
+}
+
+bool Autopilot::readyToDepart() {
+    for (const char* lamp : kLamps)
+        if (visible(lamp)) return false;
+    if (!visible("DoorOK") || !visible("Shinko")) return false;
+    // Where the station has its own signal, it must release the train too.
+    if (visible("EkiShingo") && !visible("EkiShinko")) return false;
+    return true;
+}
+
+bool Autopilot::announcementHolds() {
+    // An in-car announcement that began while standing at a station with its own signal
+    // holds the departure until it ends; one begun elsewhere does not.
+    static constexpr const char* kParts[3][2] = {{"Shanai", "ShanaiEND"}, {"Shanai2", "Shanai2END"},
+                                                 {"Shanai3", "Shanai3END"}};
+    bool holds = false;
+    for (int i = 0; i < 3; ++i) {
+        bool playing = visible(kParts[i][0]);
+        if (playing && !announcementSeen_[i]) {
+            announcementSeen_[i] = true;
+            announcementHolds_[i] = visible("EkiShingo") && !moving_;
+        }
+        holds = holds || (playing && announcementHolds_[i] && !visible(kParts[i][1]));
+    }
+    return holds;
+}
+
+void Autopilot::beforeFrame() {
+    const std::uint64_t frame = engine_.frame();
+    const double now = engine_.time();
+    if (releaseBrake_) {
+        hold("KinkyuButton", platform::InputKind::Up);
+        releaseBrake_ = false;
+    }
+    if (visible("ClearObj")) {
+        cleared_ = true;
+        setActivity("cleared");
+        return;
+    }
+    // A player takes a moment to look at the scene before the first press.
+    if (now < kSettle) {
+        setActivity("looking around");
+        return;
+    }
+
+    // The view moves while the train does.
+    if (platform::GameObject* home = engine_.world().find("Home")) {
+        float x = home->worldPosition().x;
+        moving_ = hadPlatform_ && x != lastPlatformX_;
+        lastPlatformX_ = x;
+        hadPlatform_ = true;
+    }
+
+    // An alarm: pull the emergency brake once, then wait for the restart.
+    if (visible("hijyoushingou2") || visible("bougo")) {
+        if (!brakePulled_) {
+            hold("KinkyuButton", platform::InputKind::Down);
+            releaseBrake_ = true;
+            brakePulled_ = true;
+        }
+        setActivity("alarm: waiting for the restart");
+        return;
+    }
+    brakePulled_ = false;
+
+    if (moving_) {
+        openedHere_ = false;
+        buzzed_ = false;
+        readySince_ = 0;
+        doorsOpenSince_ = 0;
+        setActivity("running");
+        return;
+    }
+    if (buzzed_) {
+        if (now - buzzTime_ < kDepartureGrace) return;
+        buzzed_ = false;  // it did not move: look again
+    }
+
+    const bool atStation = visible("Cam1");
+    const bool open = visible("CloseButton");  // shown while the doors are open or opening
+    const bool doorMoving = visible("MoveObj");
+
+    if (atStation && !openedHere_ && !open) {
+        press("OpenButton");
+        openedHere_ = true;
+        dwell_ = dwellSeconds;
+        setActivity("opening the doors");
+        return;
+    }
+
+    if (open) {
+        wasClosedStill_ = false;
+        if (doorMoving) {
+            doorsOpenSince_ = 0;
+            setActivity("doors opening");
+            return;
+        }
+        if (doorsOpenSince_ == 0) {
+            doorsOpenSince_ = frame;
+            openTime_ = now;
+        }
+        if (now - openTime_ < dwell_) {
+            setActivity("boarding");
+            return;
+        }
+        if (announcementHolds()) {
+            setActivity("doors open until the in-car announcement ends");
+            return;
+        }
+        press("CloseButton");
+        setActivity("closing the doors");
+        return;
+    }
+
+    if (doorMoving) {
+        setActivity("doors closing");
+        wasClosedStill_ = false;
+        return;
+    }
+    if (!wasClosedStill_) {
+        wasClosedStill_ = true;
+        doorsClosedSince_ = frame;
+        closedTime_ = now;
+    }
+
+    bool lampLit = false;
+    for (const char* lamp : kLamps) lampLit = lampLit || visible(lamp);
+    if (lampLit) {
+        if (frame - doorsClosedSince_ > kLampPatienceFrames) {
+            // A door that did not close: open and close it again.
+            press("OpenButton");
+            dwell_ = kShortDwell;
+            setActivity("re-opening: a door lamp stayed lit");
+        } else {
+            setActivity("waiting for the door lamps");
+        }
+        return;
+    }
+
+    // An in-car announcement at a station with a signal ends only with the doors open.
+    if (announcementHolds() && now - closedTime_ > kHeldPatience) {
+        press("OpenButton");
+        dwell_ = kShortDwell;
+        setActivity("re-opening: the in-car announcement must end first");
+        return;
+    }
+
+    // The station holds the train: its door-closing indication blinks and no release shows.
+    if (visible("EkiShingo") && visible("Shinko") && visible("DoorOK") && !visible("EkiShinko") &&
+        !visible("EkiTojime") && visible("Saikaihei") && now - closedTime_ > kHeldPatience) {
+        press("OpenButton");
+        dwell_ = kShortDwell;
+        setActivity("re-opening: the station asks for it");
+        return;
+    }
+
+    if (!readyToDepart()) {
+        readySince_ = 0;
+        setActivity(!visible("DoorOK") ? "waiting for the platform doors" : "waiting for the signal");
+        return;
+    }
+    // The signal flag follows what is shown one frame late: look twice before the buzzer.
+    if (readySince_ == 0) {
+        readySince_ = frame;
+        return;
+    }
+    if (frame - readySince_ < 2) return;
+    if (!departs) {
+        setActivity("ready");
+        return;
+    }
+    press("BuzzerButton");
+    buzzed_ = true;
+    buzzTime_ = now;
+    readySince_ = 0;
+    setActivity("buzzer");
+}
+
+}  // namespace sim
