@@ -23,16 +23,28 @@ CauseScope::CauseScope(const Behaviour* behaviour, const char* what, int handler
 
 CauseScope::~CauseScope() { g_cause = previous_; }
 
-std::string describeCause() {
+std::string_view describeCause() {
+    // One buffer, reused: a deduction repeated every frame should not allocate every frame.
+    static std::string text;
     const Behaviour* b = g_cause.behaviour;
     if (!b) return "script";
     const ClassInfo& cls = b->classInfo();
-    if (g_cause.handler >= 0 && static_cast<std::size_t>(g_cause.handler) < cls.handlers.size())
-        return cls.name + "." + cls.handlers[static_cast<std::size_t>(g_cause.handler)].name;
-    std::string out = cls.name;
-    if (GameObject* o = b->gameObject().get()) out += " on " + o->name;
-    if (g_cause.what) out += std::string(" (") + g_cause.what + ")";
-    return out;
+    text = cls.name;
+    if (g_cause.handler >= 0 && static_cast<std::size_t>(g_cause.handler) < cls.handlers.size()) {
+        text += '.';
+        text += cls.handlers[static_cast<std::size_t>(g_cause.handler)].name;
+        return text;
+    }
+    if (GameObject* o = b->gameObject().get()) {
+        text += " on ";
+        text += o->name;
+    }
+    if (g_cause.what) {
+        text += " (";
+        text += g_cause.what;
+        text += ')';
+    }
+    return text;
 }
 
 Engine::Engine(Options options) : options_(std::move(options)), random_(options_.seed) {

@@ -43,8 +43,8 @@ private:
 };
 
 /// The callback running now: "Class.Handler" for a handler, "Class on OBJECT (frame)" for
-/// a callback, "script" outside any.
-std::string describeCause();
+/// a callback, "script" outside any. The text stays valid until the next call.
+std::string_view describeCause();
 
 /// Kinds of pointer input a button can receive.
 enum class InputKind : std::uint8_t { Click, Down, Up };

@@ -33,6 +33,14 @@ void tell(GameObject* self, GameObject* other, std::uint32_t hook, const char* w
 
 }  // namespace
 
+Physics::Physics(World& world) : world_(world) {
+    // Room for a busy platform up front, so a step does not grow its lists mid-run.
+    boxes_.reserve(1024);
+    contacts_.reserve(2048);
+    current_.reserve(2048);
+    events_.reserve(2048);
+}
+
 void Physics::removeBody(GameObject* object) {
     object->bodyRemoved = true;
     object->body = false;

@@ -24,7 +24,7 @@ class GameObject;
 /// leaves the contact silently.
 class Physics {
 public:
-    explicit Physics(World& world) : world_(world) {}
+    explicit Physics(World& world);
     void step();
     /// Ends every contact of the object and stops it making new ones.
     void removeBody(GameObject* object);
