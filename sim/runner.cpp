@@ -552,6 +552,18 @@ std::string Runner::execute(std::string_view text) {
         std::string error = engine_.loadNow(name);
         return error;
     }
+    if (cmd == "seed") {
+        std::uint64_t seed = 0;
+        if (!parseInt(rest, seed)) return "seed takes a whole number";
+        engine_.random().reseed(seed);
+        return {};
+    }
+    if (cmd == "month") {
+        int month = 0;
+        if (!parseInt(rest, month) || month < 1 || month > 12) return "month takes 1 to 12";
+        engine_.device().month = month;
+        return {};
+    }
     if (cmd == "autopilot") {
         std::string_view mode = trim(rest);
         if (mode == "status") {
@@ -584,7 +596,7 @@ std::string Runner::execute(std::string_view text) {
         return {};
     }
     return "unknown command \"" + std::string(cmd) +
-           "\" (frames, until, click, down, up, call, set, get, count, store, load, autopilot, dump)";
+           "\" (frames, until, click, down, up, call, set, get, count, store, load, seed, month, autopilot, dump)";
 }
 
 // ---------------------------------------------------------------- a session

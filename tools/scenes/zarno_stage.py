@@ -74,6 +74,15 @@ CLIPS = {
     "owabi": clip(7.0, "announcement", text="列車が遅れまして、大変ご迷惑をおかけしております。"),
     "passing": clip(3.0, "motor", pitch=70, passing=True),
     "notice": clip(0.6, "beep"),
+    "panel_click": clip(0.15, "clunk"),
+    "cooler": clip(3.0, "air", pitch=1, loop=True),
+    "heater": clip(3.0, "air", pitch=5, loop=True),
+    **{f"cab_h{n}": clip(5.0, "announcement", text=text) for n, text in enumerate([
+        "ご乗車ありがとうございます。", "次の駅でお降りのお客様は、お忘れ物のないようご注意ください。",
+        "ドアが閉まります。ご注意ください。", "車内では携帯電話をマナーモードに。",
+        "優先席付近では携帯電話の電源をお切りください。", "ただいま停止信号です。しばらくお待ちください。",
+        "揺れますのでご注意ください。", "発車いたします。", "この電車は各駅に停まります。",
+        "お客様にお願いいたします。", "車内温度の調整を行っております。", "ご協力ありがとうございました。"], start=1)},
 }
 
 PICTURES = {
@@ -85,6 +94,8 @@ PICTURES = {
     "bar_segment": {"color": "#f0a020"},
     "kinkyu_off": {"color": "#c02020"},
     "kinkyu_on": {"color": "#ff7070"},
+    "lamp_blue": {"color": "#3080ff"},
+    "panel": {"color": "#101820e0"},
 }
 
 ANIMATORS = {
@@ -251,7 +262,7 @@ def passenger_template(name, cls, color, yaw=0):
 def score_object():
     fields = {
         "scoreLabel": "scoreLabel", "jyousyaritu": "jyousyaritu", "Kiken": "Kiken", "Genten": "Genten",
-        "Genten2": "Genten2", "homedoorNO": "homedoorNO", "AirconGoodUI": "AirconGoodUI",
+        "Genten2": "Genten2", "homedoorNO": "homedoorNO", "AirconGoodUI": "good",
         **{f"Konzatsu{n}": f"Konzatsu{n}" for n in range(1, 16)},
     }
     return {
@@ -361,8 +372,6 @@ def score_notices():
                hide_after_a_second=True),
         notice("homedoorNO", "ドアが閉まっていません -10", [560, 460, 800, 90], color="#ff8040",
                clip_name="notice", hide_after_a_second=True),
-        {"name": "AirconGoodUI", "shown": False,
-         "label": {"text": "空調 OK", "rect": [1700, 220, 180, 40], "size": 28, "color": "#80ff80"}},
     ]
 
 
@@ -436,6 +445,95 @@ def run_objects():
     ]
 
 
+def cab_panel():
+    """The cab panel: four pages opened from one button, the air conditioner, repeater lamps."""
+    x0, y0 = 560, 250   # top left of the panel pages
+    page_rect = [x0, y0, 800, 460]
+    pages = []
+    for n in range(1, 5):
+        pid = "Setteiobj" if n == 1 else f"Setteiobj{n}"
+        children = [ui_label(f"PageTitle{n}", ["車内放送", "車内放送 2", "空調", "表示灯"][n - 1],
+                             [x0 + 20, y0 + 10, 300, 50], size=34, align="left")]
+        if n in (1, 2):
+            for i in range(6):
+                k = (n - 1) * 6 + i + 1
+                bx = x0 + 30 + (i % 3) * 250
+                by = y0 + 90 + (i // 3) * 170
+                children.append({"name": f"Housou{k}Button", "button": {
+                    "rect": [bx, by, 230, 140], "color": "#35507a",
+                    "onClick": [listener("CabPanel", f"Mute.Tapped{k}")]},
+                    "label": {"text": f"放送 {k}", "rect": [bx, by, 230, 140], "size": 36}})
+        if n == 3:
+            children.append({"name": "AirconButton", "button": {
+                "rect": [x0 + 30, y0 + 90, 300, 140], "color": "#3a6a5a",
+                "onClick": [listener("CabPanel", "Mute.tappedaircon")]},
+                "label": {"text": "空調 切替", "rect": [x0 + 30, y0 + 90, 300, 140], "size": 40}})
+        pages.append({"name": pid, "shown": False,
+                      "picture": {"picture": "panel", "rect": page_rect}, "children": children})
+    tabs = []
+    for n in range(1, 5):
+        bx = x0 + (n - 1) * 200
+        tabs.append({"name": f"PageTab{n}", "button": {
+            "rect": [bx, y0 - 70, 190, 60], "color": "#2a3a4a",
+            "onClick": [listener("CabPanel", f"Mute.TappedSettei{n}")]},
+            "label": {"text": f"{n}", "rect": [bx, y0 - 70, 190, 60], "size": 32}})
+    lamps = []
+    for side in ("L", "R"):
+        for n in range(1, 5):
+            lx = (40 if side == "L" else 1680) + (n - 1) * 50
+            lamps.append({"name": f"{side}{n}", "shown": False,
+                          "picture": {"picture": "lamp_red", "rect": [lx, 620, 40, 40]}})
+    fields = {
+        "Setteiobj": "Setteiobj", "Setteiobj2": "Setteiobj2", "Setteiobj3": "Setteiobj3", "Setteiobj4": "Setteiobj4",
+        "airoff": "airoff", "airhot": "airhot", "aircool": "aircool", "good": "good", "cold": "cold", "hot": "hot",
+        "temptext": "temptext", "coolersound": "coolersound", "heatersound": "heatersound", "dan": "dan", "rei": "rei",
+        **{f"sokutou{n}": f"sokutou{n}" for n in range(1, 5)},
+        **{f"L{n}": f"L{n}" for n in range(1, 5)}, **{f"R{n}": f"R{n}" for n in range(1, 5)},
+        "audio1": "panel_click", **{f"h{n}": f"cab_h{n}" for n in range(1, 13)},
+    }
+    return [
+        {"name": "PanelRoot", "children": pages + [
+            {"name": "CabPanelTabs", "children": tabs},
+        ]},
+        {"name": "SetteiButton", "button": {"rect": [1700, 280, 180, 80], "color": "#404858",
+                                            "onClick": [listener("CabPanel", "Mute.TappedSettei")]},
+         "label": {"text": "設定 PANEL", "rect": [1700, 280, 180, 80], "size": 30}},
+        ui_label("airoff", "空調 切", [1700, 370, 180, 40], size=28, color="#c0c0c0"),
+        ui_label("airhot", "暖房", [1700, 370, 180, 40], size=28, color="#ff9060", shown=False),
+        ui_label("aircool", "冷房", [1700, 370, 180, 40], size=28, color="#60c0ff", shown=False),
+        ui_label("good", "車内 快適", [1700, 410, 180, 40], size=28, color="#80ff80", shown=False),
+        ui_label("cold", "車内 寒い", [1700, 410, 180, 40], size=28, color="#80c0ff", shown=False),
+        ui_label("hot", "車内 暑い", [1700, 410, 180, 40], size=28, color="#ff8060", shown=False),
+        ui_label("temptext", "0  0  0  0", [1640, 450, 240, 40], size=28, color="#ffffff", align="right"),
+        sound("coolersound", "cooler", None, loop=True),
+        sound("heatersound", "heater", None, loop=True),
+        {"name": "dan", "shown": False, "picture": {"picture": "lamp_red", "rect": [1700, 500, 30, 30]}},
+        {"name": "rei", "shown": False, "picture": {"picture": "lamp_blue", "rect": [1740, 500, 30, 30]}},
+        *lamps,
+        {"name": "CabPanel", "source": {}, "behaviours": [{"class": "Mute", "fields": fields}]},
+    ]
+
+
+def camera_controls():
+    """Hold-to-move buttons for the platform camera, a joystick for the running camera."""
+    buttons = []
+    for name, handler, rect, text in [("CamLeftButton", "left", [720, 960, 110, 90], "◀"),
+                                      ("CamRightButton", "right", [840, 960, 110, 90], "▶"),
+                                      ("CamFrontButton", "front", [960, 960, 110, 90], "▲"),
+                                      ("CamBackButton", "back", [1080, 960, 110, 90], "▼")]:
+        buttons.append({"name": name, "button": {
+            "rect": rect, "color": "#3a3a3a",
+            "onDown": [listener("CameraControl", f"Cameracontroller.{handler}on")],
+            "onUp": [listener("CameraControl", f"Cameracontroller.{handler}off")]},
+            "label": {"text": text, "rect": rect, "size": 44}})
+    return buttons + [
+        {"name": "CameraControl", "behaviours": [{"class": "Cameracontroller", "fields": {"Camera": "Cam1"}}]},
+        {"name": "Joystick", "joystick": {"rect": [1260, 600, 220, 220]}},
+        {"name": "RunningCameraControl",
+         "behaviours": [{"class": "cameranew", "fields": {"Camera": "Cam2", "joystick": "Joystick"}}]},
+    ]
+
+
 def controller():
     fields = {
         "hijyoushingou": "hijyoushingou", "hijyoushingou2": "hijyoushingou2", "hijyoushingou3": "hijyoushingou3",
@@ -495,6 +593,8 @@ def scene():
     objects += emergency_objects()
     objects += run_objects()
     objects += controls()
+    objects += cab_panel()
+    objects += camera_controls()
     objects.append(controller())
     templates = [
         passenger_template("human01", "Human1", "#3a5a8a"),
