@@ -11,6 +11,13 @@
 namespace game {
 namespace {
 
+// Handlers are called through the class table, the way buttons reach them.
+void callHandler(game::Cameracontroller& cc, const char* name) {
+    const auto& cls = cc.classInfo();
+    cls.handlers[static_cast<std::size_t>(cls.handlerIndex(name))].call(cc);
+}
+
+
 using nlohmann::json;
 using platform::InputKind;
 using platform::Vec3;
@@ -88,18 +95,18 @@ TEST_F(CameracontrollerTest, ButtonsSetTheirFlagWhilePressed) {
 
 TEST_F(CameracontrollerTest, HeldTurnStopsAtItsLimit) {
     struct Case {
-        void (Cameracontroller::*press)();
+        const char* press;  // handler, called by name as a button would
         float limit;
         bool leftAfter;
         bool rightAfter;
     };
     // Right is snapped back every frame and stays held; reaching the left limit drops left.
-    for (const Case& c : std::vector<Case>{{&Cameracontroller::righton, 270, false, true},
-                                           {&Cameracontroller::lefton, 310, false, false}}) {
+    for (const Case& c : std::vector<Case>{{"righton", 270, false, true},
+                                           {"lefton", 310, false, false}}) {
         SCOPED_TRACE(c.limit);
         cam.setEulerAngles({8, -68, 0});
         cc->left = cc->right = false;
-        (cc->*c.press)();
+        callHandler(*cc, c.press);
         frames(180);  // 90 degrees' worth of turning, well past the 22 or 18 degrees to go
         EXPECT_FLOAT_EQ(yaw(), c.limit);
         EXPECT_FLOAT_EQ(cam.eulerAngles().x, 8);
@@ -139,16 +146,16 @@ TEST_F(CameracontrollerTest, AViewBelowTheArcSnapsBackAndDropsLeft) {
 
 TEST_F(CameracontrollerTest, HeldMoveStopsAtItsLimitAndDropsTheButton) {
     struct Case {
-        void (Cameracontroller::*press)();
+        const char* press;  // handler, called by name as a button would
         bool Cameracontroller::*flag;
         float limit;
         int maxFrames;  ///< frames of 0.05 to reach the limit from 7.9, rounded up, plus one
     };
-    for (const Case& c : std::vector<Case>{{&Cameracontroller::fronton, &Cameracontroller::front, 7, 19},
-                                           {&Cameracontroller::backon, &Cameracontroller::back, 16, 163}}) {
+    for (const Case& c : std::vector<Case>{{"fronton", &Cameracontroller::front, 7, 19},
+                                           {"backon", &Cameracontroller::back, 16, 163}}) {
         SCOPED_TRACE(c.limit);
         cam.setPosition({7.9f, 3, -3.2f});
-        (cc->*c.press)();
+        callHandler(*cc, c.press);
         int n = 0;
         while (cc->*c.flag && n < 1000) {
             const float before = cam.position().x;
@@ -184,23 +191,23 @@ TEST_F(CameracontrollerTest, ReleasedButtonsStopTheView) {
 
 TEST_F(CameracontrollerTest, TurningFollowsFrameTimeMovingFollowsFrames) {
     struct Case {
-        void (Cameracontroller::*turn)();
-        void (Cameracontroller::*move)();
+        const char* turn;  // handler, called by name as a button would
+        const char* move;  // handler, called by name as a button would
         float dt;
         float yawAfter;  ///< after 10 frames from 292
         float xAfter;    ///< after 10 frames from 7.9: ten steps of 0.05 at any frame time
     };
     for (const Case& c : std::vector<Case>{
-             {&Cameracontroller::righton, &Cameracontroller::fronton, 1.0f / 30.0f, 282, 7.4f},
-             {&Cameracontroller::righton, &Cameracontroller::fronton, 1.0f / 60.0f, 287, 7.4f},
-             {&Cameracontroller::lefton, &Cameracontroller::backon, 1.0f / 30.0f, 302, 8.4f},
-             {&Cameracontroller::lefton, &Cameracontroller::backon, 1.0f / 60.0f, 297, 8.4f}}) {
+             {"righton", "fronton", 1.0f / 30.0f, 282, 7.4f},
+             {"righton", "fronton", 1.0f / 60.0f, 287, 7.4f},
+             {"lefton", "backon", 1.0f / 30.0f, 302, 8.4f},
+             {"lefton", "backon", 1.0f / 60.0f, 297, 8.4f}}) {
         SCOPED_TRACE(std::to_string(c.yawAfter));
         cam.setEulerAngles({8, -68, 0});
         cam.setPosition({7.9f, 3, -3.2f});
         cc->left = cc->right = cc->front = cc->back = false;
-        (cc->*c.turn)();
-        (cc->*c.move)();
+        callHandler(*cc, c.turn);
+        callHandler(*cc, c.move);
         frames(10, c.dt);
         EXPECT_NEAR(yaw(), c.yawAfter, 1e-3);
         EXPECT_NEAR(cam.position().x, c.xAfter, 1e-4);
