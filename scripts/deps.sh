@@ -2,7 +2,11 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev)
+# The build and its tests; the window (GLFW, OpenGL ES, EGL, OpenAL, stb, a font with Japanese
+# glyphs); and what the window's end-to-end test drives it with (Xvfb, xdotool).
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
+          libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libegl1-mesa libopenal-dev libstb-dev fonts-vlgothic
+          xvfb xauth xdotool)
 
 missing=()
 for p in "${packages[@]}"; do

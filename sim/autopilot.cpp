@@ -20,8 +20,10 @@ void Autopilot::press(const char* button) { hold(button, platform::InputKind::Cl
 
 void Autopilot::hold(const char* button, platform::InputKind kind) {
     // A player can only press what is on the screen.
-    if (platform::GameObject* o = engine_.world().find(button); o && o->button)
-        engine_.queueInput(platform::ObjectRef(o), kind);
+    platform::GameObject* o = engine_.world().find(button);
+    if (!o || !o->button) return;
+    if (pressHook) pressHook(*o, kind);
+    else engine_.queueInput(platform::ObjectRef(o), kind);
 }
 
 bool Autopilot::readyToDepart() {

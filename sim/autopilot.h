@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/engine.h"
@@ -32,6 +33,9 @@ public:
     float dwellSeconds = 12;
     /// When false it stops short of the buzzer and reports "ready" (for tests that act then).
     bool departs = true;
+    /// When set, presses go here instead of straight to the engine (a front end can turn
+    /// them into real pointer clicks through its window).
+    std::function<void(platform::GameObject& button, platform::InputKind kind)> pressHook;
 
 private:
     bool visible(const char* name) const;

@@ -468,15 +468,14 @@ def cab_panel():
                 "rect": [x0 + 30, y0 + 90, 300, 140], "color": "#3a6a5a",
                 "onClick": [listener("CabPanel", "Mute.tappedaircon")]},
                 "label": {"text": "空調 切替", "rect": [x0 + 30, y0 + 90, 300, 140], "size": 40}})
+        for t in range(1, 5):
+            bx = x0 + (t - 1) * 200
+            children.append({"name": f"PageTab{t}", "id": f"Page{n}Tab{t}", "button": {
+                "rect": [bx, y0 - 70, 190, 60], "color": "#4a5a6a" if t == n else "#2a3a4a",
+                "onClick": [listener("CabPanel", f"Mute.TappedSettei{t}")]},
+                "label": {"text": ["放送 1", "放送 2", "空調", "表示"][t - 1], "rect": [bx, y0 - 70, 190, 60], "size": 30}})
         pages.append({"name": pid, "shown": False,
                       "picture": {"picture": "panel", "rect": page_rect}, "children": children})
-    tabs = []
-    for n in range(1, 5):
-        bx = x0 + (n - 1) * 200
-        tabs.append({"name": f"PageTab{n}", "button": {
-            "rect": [bx, y0 - 70, 190, 60], "color": "#2a3a4a",
-            "onClick": [listener("CabPanel", f"Mute.TappedSettei{n}")]},
-            "label": {"text": f"{n}", "rect": [bx, y0 - 70, 190, 60], "size": 32}})
     lamps = []
     for side in ("L", "R"):
         for n in range(1, 5):
@@ -493,7 +492,7 @@ def cab_panel():
     }
     return [
         {"name": "PanelRoot", "children": pages + [
-            {"name": "CabPanelTabs", "children": tabs},
+            {"name": "PanelBackdrop"},  # keeps a fifth child, so a page moved to position 4 lies on top
         ]},
         {"name": "SetteiButton", "button": {"rect": [1700, 280, 180, 80], "color": "#404858",
                                             "onClick": [listener("CabPanel", "Mute.TappedSettei")]},

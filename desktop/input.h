@@ -1,0 +1,28 @@
+// Turning pointer positions and keys into presses of the scene's own buttons.
+#pragma once
+
+#include <string_view>
+
+#include "platform/engine.h"
+
+namespace desktop {
+
+/// The topmost shown button whose screen rectangle holds the canvas point, or null.
+/// Later items in drawing order (hierarchy order) lie on top of earlier ones.
+platform::GameObject* buttonAt(platform::World& world, float canvasX, float canvasY);
+
+/// What a key stands for: a button of the scene and whether it is held (press and release)
+/// or clicked. Keys the scene has no button for do nothing.
+struct KeyAction {
+    const char* button = nullptr;   ///< object name; null when the key is not a game key
+    bool hold = false;              ///< press on key down, release on key up
+    const char* help = "";          ///< for the help overlay and the README
+};
+
+/// The conductor's keyboard shortcuts, by GLFW key code.
+KeyAction keyAction(int glfwKey);
+
+/// The shortcut list as lines of text, for the help overlay.
+std::string_view shortcutHelp();
+
+}  // namespace desktop

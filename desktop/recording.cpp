@@ -1,0 +1,74 @@
+// Recorder and Replay: the window's inputs as runner script lines.
+#include "desktop/recording.h"
+
+#include <charconv>
+
+#include "platform/device.h"
+
+namespace desktop {
+
+Recorder::Recorder(const std::filesystem::path& file, std::uint64_t seed, platform::Engine& engine,
+                   std::string_view scene)
+    : out_(file) {
+    if (!out_) return;
+    out_ << "# Stand Clear, recorded in the window. Replay headless: standclear sim " << file.filename().string()
+         << "\n";
+    out_ << "seed " << seed << "\n";
+    out_ << "month " << engine.device().localMonth() << "\n";
+    for (const auto& [key, value] : engine.store().values()) out_ << "store " << key << " " << value << "\n";
+    out_ << "load " << scene << "\n";
+}
+
+void Recorder::input(std::uint64_t framesRun, platform::InputKind kind, std::string_view button) {
+    if (!out_) return;
+    if (framesRun > written_) {
+        out_ << "frames " << (framesRun - written_) << "\n";
+        written_ = framesRun;
+    }
+    const char* what = kind == platform::InputKind::Click ? "click" : kind == platform::InputKind::Down ? "down" : "up";
+    out_ << what << " " << button << "\n";
+}
+
+void Recorder::finish(std::uint64_t framesRun) {
+    if (!out_) return;
+    if (framesRun > written_) out_ << "frames " << (framesRun - written_) << "\n";
+    written_ = framesRun;
+    out_ << "dump\n";
+    out_.flush();
+}
+
+bool Replay::open(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read " + file.string();
+        return false;
+    }
+    for (std::string line; std::getline(in, line);) lines_.push_back(line);
+    return true;
+}
+
+std::string Replay::beforeFrame() {
+    if (waiting_ > 0) {
+        --waiting_;
+        return {};
+    }
+    while (next_ < lines_.size()) {
+        const std::string& line = lines_[next_++];
+        std::string_view rest(line);
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+        if (rest.substr(0, 7) == "frames ") {
+            std::uint64_t n = 0;
+            std::string_view num = rest.substr(7);
+            auto r = std::from_chars(num.data(), num.data() + num.size(), n);
+            if (r.ec != std::errc()) return "replay line " + std::to_string(next_) + ": bad frames count";
+            if (n == 0) continue;
+            waiting_ = n - 1;  // this frame is the first of them
+            return {};
+        }
+        std::string error = runner_.execute(line);
+        if (!error.empty()) return "replay line " + std::to_string(next_) + ": " + error;
+    }
+    return {};
+}
+
+}  // namespace desktop

@@ -1,0 +1,910 @@
+#include "desktop/renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "desktop/text.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/world.h"
+
+namespace desktop {
+
+using platform::GameObject;
+using platform::Quat;
+using platform::Rgba;
+using platform::Vec3;
+using platform::Visual;
+
+CanvasMapping canvasMapping(int widthPx, int heightPx) {
+    CanvasMapping m;
+    float w = static_cast<float>(std::max(widthPx, 1));
+    float h = static_cast<float>(std::max(heightPx, 1));
+    m.scale = std::min(w / kCanvasWidth, h / kCanvasHeight);
+    m.left = (w - kCanvasWidth * m.scale) * 0.5f;
+    m.top = (h - kCanvasHeight * m.scale) * 0.5f;
+    return m;
+}
+
+namespace {
+
+// ---------------------------------------------------------------- small matrix maths
+
+struct Mat4 {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // column-major
+
+    static Mat4 translate(Vec3 t) {
+        Mat4 r;
+        r.m[12] = t.x, r.m[13] = t.y, r.m[14] = t.z;
+        return r;
+    }
+    static Mat4 scale(Vec3 s) {
+        Mat4 r;
+        r.m[0] = s.x, r.m[5] = s.y, r.m[10] = s.z;
+        return r;
+    }
+    // Built from what the rotation does to the axes, so it follows the game's own conventions.
+    static Mat4 rotate(const Quat& q) {
+        Mat4 r;
+        Vec3 ax = q.rotate({1, 0, 0}), ay = q.rotate({0, 1, 0}), az = q.rotate({0, 0, 1});
+        r.m[0] = ax.x, r.m[1] = ax.y, r.m[2] = ax.z;
+        r.m[4] = ay.x, r.m[5] = ay.y, r.m[6] = ay.z;
+        r.m[8] = az.x, r.m[9] = az.y, r.m[10] = az.z;
+        return r;
+    }
+    static Mat4 perspective(float fovYDegrees, float aspect, float nearZ, float farZ) {
+        Mat4 r;
+        float f = 1.0f / std::tan(fovYDegrees * 3.14159265f / 360.0f);
+        r.m[0] = f / aspect;
+        r.m[5] = f;
+        r.m[10] = (farZ + nearZ) / (nearZ - farZ);
+        r.m[11] = -1;
+        r.m[14] = 2 * farZ * nearZ / (nearZ - farZ);
+        r.m[15] = 0;
+        return r;
+    }
+    Mat4 operator*(const Mat4& o) const {
+        Mat4 r;
+        for (int c = 0; c < 4; ++c)
+            for (int row = 0; row < 4; ++row) {
+                float s = 0;
+                for (int k = 0; k < 4; ++k) s += m[k * 4 + row] * o.m[c * 4 + k];
+                r.m[c * 4 + row] = s;
+            }
+        return r;
+    }
+    Vec3 point(Vec3 p) const {
+        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    }
+};
+
+struct Color {
+    float r, g, b, a;
+};
+
+Color unpack(Rgba c) {
+    return {static_cast<float>((c >> 24) & 0xff) / 255.0f, static_cast<float>((c >> 16) & 0xff) / 255.0f,
+            static_cast<float>((c >> 8) & 0xff) / 255.0f, static_cast<float>(c & 0xff) / 255.0f};
+}
+
+Rgba pack(Color c) {
+    auto b = [](float v) { return static_cast<Rgba>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return (b(c.r) << 24) | (b(c.g) << 16) | (b(c.b) << 8) | b(c.a);
+}
+
+Rgba multiply(Rgba a, Rgba b) {
+    Color x = unpack(a), y = unpack(b);
+    return pack({x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a});
+}
+
+Rgba shade(Rgba c, float factor) {
+    Color x = unpack(c);
+    return pack({x.r * factor, x.g * factor, x.b * factor, x.a});
+}
+
+Rgba towardsWhite(Rgba c, float amount) {
+    Color x = unpack(c);
+    return pack({x.r + (1 - x.r) * amount, x.g + (1 - x.g) * amount, x.b + (1 - x.b) * amount, x.a});
+}
+
+float luminance(Rgba c) {
+    Color x = unpack(c);
+    return 0.3f * x.r + 0.59f * x.g + 0.11f * x.b;
+}
+
+bool parseHexColor(std::string_view s, Rgba& out) {
+    if (s.empty() || s[0] != '#' || (s.size() != 7 && s.size() != 9)) return false;
+    Rgba v = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        char ch = s[i];
+        int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+        if (d < 0) return false;
+        v = (v << 4) | static_cast<Rgba>(d);
+    }
+    out = s.size() == 7 ? (v << 8) | 0xff : v;
+    return true;
+}
+
+// ---------------------------------------------------------------- shaders
+
+const char* kSceneVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uMvp;
+uniform mat4 uModelView;
+uniform mat3 uNormal;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec3 vLocalNormal;
+out float vDistance;
+void main() {
+    vLocal = aPos;
+    vLocalNormal = aNormal;
+    vNormal = uNormal * aNormal;
+    vDistance = length((uModelView * vec4(aPos, 1.0)).xyz);
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+// Modes: 0 lit, 1 emissive (lamps), 2 lit car body with painted doors and windows, 3 glow.
+const char* kSceneFragment = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec3 vLocalNormal;
+in float vDistance;
+uniform vec4 uColor;
+uniform int uMode;
+uniform vec3 uSize;
+uniform vec3 uLight;
+uniform vec3 uFog;
+uniform float uFogDensity;
+out vec4 fragColor;
+
+vec3 carPaint(vec3 base, vec3 p, vec3 n) {
+    // The body stands on its floor (the platform's height); doors reach 64% of its height,
+    // windows from 30% to 64%.
+    float L = uSize.x;
+    float h = p.y + 0.5;
+    vec3 glass = vec3(0.2, 0.25, 0.3);
+    if (abs(n.z) > 0.5) {
+        // Cars of about 26 m with two doors each (three on a short single car), in metres
+        // from the body's +x end.
+        float s = (0.5 - p.x) * L;
+        float cars = max(1.0, floor(L / 26.0 + 0.5));
+        float cl = L / cars;
+        float doors = cl >= 22.0 ? 2.0 : (cl >= 8.0 ? 3.0 : 1.0);
+        float pitch = cl / doors;
+        float t = mod(s, cl);
+        if (t < 0.2 || t > cl - 0.2) return base * 0.3;
+        if (h < 0.02) return base * 0.4;
+        float dx = abs(t - (floor(t / pitch) + 0.5) * pitch);
+        if (dx < 0.65 && h < 0.64) {
+            if (dx < 0.02 || dx > 0.62) return base * 0.5;
+            if (dx > 0.1 && dx < 0.52 && h > 0.3 && h < 0.58) return glass;
+            return base * 0.8;
+        }
+        if (h > 0.3 && h < 0.64 && dx > 0.95 && t > 0.9 && t < cl - 0.9 && mod(t, 1.8) > 0.2) return glass;
+        return base;
+    }
+    if (abs(n.x) > 0.5) {
+        if (abs(p.z) < 0.3 && h > 0.33 && h < 0.66) return glass;
+        return base * 0.9;
+    }
+    if (n.y > 0.5) return base * 0.8;
+    return base * 0.35;
+}
+
+void main() {
+    vec3 color = uColor.rgb;
+    float alpha = uColor.a;
+    float fog = 1.0 - exp(-vDistance * uFogDensity);
+    if (uMode == 1) {
+        fog *= 0.4;
+    } else if (uMode == 3) {
+        float r = length(vLocal.xy) * 2.0;
+        float glow = clamp(1.0 - r, 0.0, 1.0);
+        alpha *= glow * glow * 0.7;
+        fog *= 0.4;
+    } else {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        if (uMode == 2) color = carPaint(color, vLocal, vLocalNormal);
+        if (uMode == 0 && vLocalNormal.y > 0.5 && uSize.x > 6.0 && uSize.z > 6.0) {
+            // Floor tiles of a metre on wide tops (the platform) show its depth; they fade
+            // before they would shimmer.
+            vec2 m = vLocal.xz * uSize.xz;
+            vec2 fw = fwidth(m);
+            vec2 g = abs(fract(m + 0.5) - 0.5);
+            vec2 lines = 1.0 - smoothstep(vec2(0.02), vec2(0.02) + fw, g);
+            float fade = clamp(1.0 - max(fw.x, fw.y) * 3.0, 0.0, 1.0);
+            color *= 1.0 - 0.1 * max(lines.x, lines.y) * fade;
+        }
+        float light = 0.42 + 0.5 * max(dot(n, uLight), 0.0) + 0.08 * n.y;
+        color *= light;
+    }
+    fragColor = vec4(mix(color, uFog, fog), alpha);
+}
+)";
+
+const char* kScreenVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    gl_Position = vec4(aPos.x / 960.0 - 1.0, 1.0 - aPos.y / 540.0, 0.0, 1.0);
+}
+)";
+
+// Kinds: 0 flat, 1 rounded rectangle (uv: offset from its centre; shape.yz half size,
+// shape.w corner radius), 2 text (uv in the atlas; shape.y outline width, shape.z its alpha).
+const char* kScreenFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+uniform sampler2D uAtlas;
+uniform float uPixels;
+out vec4 fragColor;
+void main() {
+    int kind = int(vShape.x + 0.5);
+    if (kind == 1) {
+        vec2 q = abs(vUv) - vShape.yz + vShape.w;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.w;
+        fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d * uPixels, 0.0, 1.0));
+    } else if (kind == 2) {
+        float v = texture(uAtlas, vUv).r;
+        float w = max(fwidth(v) * 0.7, 0.004);
+        float fill = smoothstep(0.5 - w, 0.5 + w, v);
+        float outline = smoothstep(0.5 - vShape.y - w, 0.5 - vShape.y + w, v) * vShape.z;
+        float a = max(fill, outline);
+        vec3 rgb = a > 0.0 ? vColor.rgb * (fill / a) : vColor.rgb;
+        fragColor = vec4(rgb, a * vColor.a);
+    } else {
+        fragColor = vColor;
+    }
+}
+)";
+
+GLuint compile(GLenum type, const char* source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader does not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shaders do not link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct Vertex2D {
+    float x, y, u, v;
+    std::uint8_t color[4];
+    float kind, a, b, c;
+};
+
+struct PictureLook {
+    std::string params;   ///< the description it was read from
+    Rgba color = 0xffffffff;
+    std::string text;
+    bool read = false;
+};
+
+struct PersonState {
+    std::uint32_t generation = 0;
+    bool known = false;
+    Vec3 last;
+    double lastTime = 0;
+    float phase = 0;
+    float speed = 0;   ///< smoothed speed over the ground
+};
+
+constexpr std::size_t kBatchVertices = 6 * 4096;
+constexpr float kPi = 3.14159265f;
+
+}  // namespace
+
+// ---------------------------------------------------------------- the renderer
+
+struct Renderer::Impl {
+    GLuint sceneProgram = 0, screenProgram = 0;
+    GLint uMvp = -1, uModelView = -1, uNormal = -1, uColor = -1, uMode = -1, uSize = -1, uLight = -1, uFog = -1,
+          uFogDensity = -1;
+    GLint uAtlas = -1, uPixels = -1;
+    GLuint cubeVao = 0, cubeVbo = 0, cubeIbo = 0;
+    GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
+    GLuint screenVao = 0, screenVbo = 0;
+    std::vector<Vertex2D> batch;
+    GlyphAtlas atlas;
+    bool textReported = false;
+    std::vector<PictureLook> pictures;     // by asset id
+    std::vector<PersonState> persons;      // by object slot
+    Mat4 view, projection;
+    CanvasMapping map;
+
+    bool init(std::string& error);
+    void release();
+
+    // 3D
+    void drawScene(platform::Engine& engine, const DrawOptions& options);
+    void drawShape(const Mat4& model, const Quat& rotation, Vec3 size, Rgba color, int mode);
+    void drawPerson(const GameObject& o, const Visual& v, double time);
+    void drawGlow(const GameObject& o, const Visual& v);
+
+    // screen
+    void drawScreen(platform::Engine& engine, const DrawOptions& options);
+    void drawItems(platform::Engine& engine, const GameObject& o, const DrawOptions& options);
+    void flush();
+    void vertex(float x, float y, float u, float v, Rgba c, float kind, float a, float b, float d);
+    void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Rgba c, float kind,
+              float a = 0, float b = 0, float d = 0);
+    void rect(float x, float y, float w, float h, Rgba c) { quad(x, y, x + w, y + h, 0, 0, 0, 0, c, 0); }
+    void roundedRect(float x, float y, float w, float h, float radius, Rgba c);
+    void text(std::string_view text, float x, float y, float w, float h, float size, Rgba color, int align,
+              float outline = 0.6f);
+    const PictureLook& picture(platform::Engine& engine, std::uint32_t id);
+};
+
+bool Renderer::Impl::init(std::string& error) {
+    sceneProgram = link(kSceneVertex, kSceneFragment, error);
+    if (!sceneProgram) return false;
+    screenProgram = link(kScreenVertex, kScreenFragment, error);
+    if (!screenProgram) return false;
+    uMvp = glGetUniformLocation(sceneProgram, "uMvp");
+    uModelView = glGetUniformLocation(sceneProgram, "uModelView");
+    uNormal = glGetUniformLocation(sceneProgram, "uNormal");
+    uColor = glGetUniformLocation(sceneProgram, "uColor");
+    uMode = glGetUniformLocation(sceneProgram, "uMode");
+    uSize = glGetUniformLocation(sceneProgram, "uSize");
+    uLight = glGetUniformLocation(sceneProgram, "uLight");
+    uFog = glGetUniformLocation(sceneProgram, "uFog");
+    uFogDensity = glGetUniformLocation(sceneProgram, "uFogDensity");
+    uAtlas = glGetUniformLocation(screenProgram, "uAtlas");
+    uPixels = glGetUniformLocation(screenProgram, "uPixels");
+
+    // The unit cube, centred, faces wound counter-clockwise seen from outside.
+    struct V {
+        float p[3], n[3];
+    };
+    std::vector<V> verts;
+    std::vector<unsigned short> idx;
+    auto face = [&](Vec3 n, Vec3 u, Vec3 v) {
+        auto base = static_cast<unsigned short>(verts.size());
+        Vec3 c = n * 0.5f;
+        Vec3 corners[4] = {c - u * 0.5f - v * 0.5f, c + u * 0.5f - v * 0.5f, c + u * 0.5f + v * 0.5f,
+                           c - u * 0.5f + v * 0.5f};
+        for (Vec3 p : corners) verts.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}});
+        for (unsigned short k : {0, 1, 2, 0, 2, 3}) idx.push_back(static_cast<unsigned short>(base + k));
+    };
+    // u x v = n for each face, so the winding is counter-clockwise from outside.
+    face({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    face({-1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    face({0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+    face({0, -1, 0}, {1, 0, 0}, {0, 0, 1});
+    face({0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+    face({0, 0, -1}, {0, 1, 0}, {1, 0, 0});
+
+    auto upload = [&](GLuint& vao, GLuint& vbo, GLuint& ibo) {
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(V)), verts.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(unsigned short)), idx.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(3 * sizeof(float)));
+        glBindVertexArray(0);
+    };
+    upload(cubeVao, cubeVbo, cubeIbo);
+
+    // A flat panel in the local x-y plane, facing -z (towards a camera that looks along +z).
+    verts.clear();
+    idx.clear();
+    face({0, 0, -1}, {0, 1, 0}, {1, 0, 0});
+    upload(quadVao, quadVbo, quadIbo);
+
+    glGenVertexArrays(1, &screenVao);
+    glBindVertexArray(screenVao);
+    glGenBuffers(1, &screenVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, screenVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kBatchVertices * sizeof(Vertex2D)), nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, kind)));
+    glBindVertexArray(0);
+    batch.reserve(kBatchVertices);
+
+    std::string fontError;
+    if (!atlas.load(defaultFontFile(), fontError) && !textReported) {
+        textReported = true;
+        std::fprintf(stderr, "standclear: %s; text is not drawn\n", fontError.c_str());
+    }
+    GLenum glError = glGetError();
+    if (glError != GL_NO_ERROR) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "GL error 0x%x while setting up", glError);
+        error = buf;
+        return false;
+    }
+    return true;
+}
+
+void Renderer::Impl::release() {
+    auto del = [](GLuint& vao, GLuint& vbo, GLuint& ibo) {
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (ibo) glDeleteBuffers(1, &ibo);
+        vao = vbo = ibo = 0;
+    };
+    del(cubeVao, cubeVbo, cubeIbo);
+    del(quadVao, quadVbo, quadIbo);
+    GLuint none = 0;
+    del(screenVao, screenVbo, none);
+    if (sceneProgram) glDeleteProgram(sceneProgram);
+    if (screenProgram) glDeleteProgram(screenProgram);
+    sceneProgram = screenProgram = 0;
+    atlas.releaseGl();
+}
+
+// ---------------------------------------------------------------- 3D view
+
+void Renderer::Impl::drawShape(const Mat4& model, const Quat& rotation, Vec3 size, Rgba color, int mode) {
+    Mat4 modelView = view * model;
+    Mat4 mvp = projection * modelView;
+    Mat4 r = Mat4::rotate(rotation);
+    float normal[9] = {r.m[0], r.m[1], r.m[2], r.m[4], r.m[5], r.m[6], r.m[8], r.m[9], r.m[10]};
+    Color c = unpack(color);
+    glUniformMatrix4fv(uMvp, 1, GL_FALSE, mvp.m);
+    glUniformMatrix4fv(uModelView, 1, GL_FALSE, modelView.m);
+    glUniformMatrix3fv(uNormal, 1, GL_FALSE, normal);
+    glUniform4f(uColor, c.r, c.g, c.b, c.a);
+    glUniform1i(uMode, mode);
+    glUniform3f(uSize, size.x, size.y, size.z);
+    glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_SHORT, nullptr);
+}
+
+void Renderer::Impl::drawPerson(const GameObject& o, const Visual& v, double time) {
+    // The walk cycle follows how far the body moved; a body whose animator walks but that
+    // has not moved yet (a single screenshot) still shows its legs apart.
+    std::uint32_t slot = o.slot();
+    if (persons.size() <= slot) persons.resize(slot + 1);
+    PersonState& st = persons[slot];
+    Vec3 pos = o.worldPosition();
+    float stride = std::max(v.size.y, 0.1f) * 0.85f;
+    if (!st.known || st.generation != o.generation()) {
+        st = PersonState{};
+        st.known = true;
+        st.generation = o.generation();
+        st.phase = static_cast<float>(slot % 7) * 0.9f;
+        st.last = pos;
+        st.lastTime = time;
+    } else if (time > st.lastTime) {
+        Vec3 d = pos - st.last;
+        float moved = std::sqrt(d.x * d.x + d.z * d.z);
+        if (moved < 5.0f) {  // a jump is a teleport, not a step
+            st.phase += moved / stride * 2 * kPi;
+            float measured = moved / static_cast<float>(time - st.lastTime);
+            st.speed += (measured - st.speed) * 0.3f;
+        }
+        st.last = pos;
+        st.lastTime = time;
+        st.phase = std::fmod(st.phase, 2 * kPi);
+    }
+    float speed = st.speed;
+    if (o.animator) speed = std::max(speed, o.animator->speed());
+    float amount = std::clamp(speed / 1.3f, 0.0f, 1.6f);
+    float swing = std::sin(st.phase) * 24.0f * amount;
+    float lean = std::clamp(speed - 1.6f, 0.0f, 1.4f) * 7.0f;
+
+    Quat body = o.worldRotation() * Quat::fromEuler({lean, 0, 0});
+    Mat4 root = Mat4::translate(pos) * Mat4::rotate(body);
+    float w = v.size.x, h = v.size.y, dpt = v.size.z;
+    float legH = h * 0.47f, torsoH = h * 0.33f, headH = h * 0.15f, neck = h * 0.02f;
+    Rgba cloth = v.color, trousers = shade(v.color, 0.5f), skin = 0xe2b796ff, hair = 0x2b2420ff;
+
+    auto limb = [&](float x, float pivotY, float length, float width, float depth, float angle, Rgba c) {
+        Quat q = Quat::fromEuler({angle, 0, 0});
+        Mat4 m = root * Mat4::translate({x, pivotY, 0}) * Mat4::rotate(q) * Mat4::translate({0, -length * 0.5f, 0}) *
+                 Mat4::scale({width, length, depth});
+        drawShape(m, body * q, {width, length, depth}, c, 0);
+    };
+    limb(-w * 0.21f, legH, legH, w * 0.34f, dpt * 0.7f, swing, trousers);
+    limb(w * 0.21f, legH, legH, w * 0.34f, dpt * 0.7f, -swing, trousers);
+    float shoulder = legH + torsoH - h * 0.02f;
+    limb(-w * 0.5f, shoulder, h * 0.31f, w * 0.18f, dpt * 0.55f, -swing * 0.8f, cloth);
+    limb(w * 0.5f, shoulder, h * 0.31f, w * 0.18f, dpt * 0.55f, swing * 0.8f, cloth);
+    Vec3 torso{w * 0.82f, torsoH, dpt};
+    drawShape(root * Mat4::translate({0, legH + torsoH * 0.5f, 0}) * Mat4::scale(torso), body, torso, cloth, 0);
+    float headY = legH + torsoH + neck + headH * 0.5f;
+    Vec3 head{headH * 0.8f, headH, headH * 0.85f};
+    drawShape(root * Mat4::translate({0, headY, 0}) * Mat4::scale(head), body, head, skin, 0);
+    // Hair over the top and the back of the head shows which way the passenger faces.
+    Vec3 cap{head.x * 1.08f, headH * 0.4f, head.z * 1.08f};
+    drawShape(root * Mat4::translate({0, headY + headH * 0.34f, -head.z * 0.06f}) * Mat4::scale(cap), body, cap, hair, 0);
+    Vec3 back{head.x * 1.08f, headH * 0.7f, head.z * 0.3f};
+    drawShape(root * Mat4::translate({0, headY + headH * 0.1f, -head.z * 0.42f}) * Mat4::scale(back), body, back, hair, 0);
+}
+
+void Renderer::Impl::drawGlow(const GameObject& o, const Visual& v) {
+    Vec3 centre = view.point(o.worldPosition());
+    if (centre.z > -0.05f) return;  // behind the camera
+    float span = std::max({v.size.x, v.size.y, v.size.z});
+    float size = span * 4.0f + 0.25f;
+    // Pulled towards the camera so the lamp's own box does not cover the middle of its glow.
+    float dist = std::sqrt(centre.sqrMagnitude());
+    Vec3 at = centre * std::max(0.0f, 1.0f - (span + 0.05f) / dist);
+    Mat4 modelView = Mat4::translate(at) * Mat4::scale({size, size, 1});
+    Mat4 mvp = projection * modelView;
+    float normal[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    Color c = unpack(v.color);
+    glUniformMatrix4fv(uMvp, 1, GL_FALSE, mvp.m);
+    glUniformMatrix4fv(uModelView, 1, GL_FALSE, modelView.m);
+    glUniformMatrix3fv(uNormal, 1, GL_FALSE, normal);
+    glUniform4f(uColor, c.r, c.g, c.b, c.a);
+    glUniform1i(uMode, 3);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+}
+
+void Renderer::Impl::drawScene(platform::Engine& engine, const DrawOptions& options) {
+    const GameObject* cam = Renderer::viewCamera(engine.world());
+    if (!cam) return;
+    Quat cr = cam->worldRotation();
+    // The view looks along the camera's own +z with +x to the right: negating z turns that
+    // into the GL convention (looking along -z), which also mirrors the winding.
+    view = Mat4::scale({1, 1, -1}) * Mat4::rotate(cr.inverse()) * Mat4::translate(cam->worldPosition() * -1.0f);
+    projection = Mat4::perspective(std::clamp(cam->camera->fieldOfView, 1.0f, 170.0f), kCanvasWidth / kCanvasHeight,
+                                   0.1f, 3000.0f);
+
+    Color fog = unpack(options.background);
+    glUseProgram(sceneProgram);
+    glUniform3f(uFog, fog.r, fog.g, fog.b);
+    glUniform1f(uFogDensity, 0.0045f);
+    float lx = 0.3f, ly = 0.85f, lz = -0.45f, ln = std::sqrt(lx * lx + ly * ly + lz * lz);
+    glUniform3f(uLight, lx / ln, ly / ln, lz / ln);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+
+    const auto& objects = engine.world().objects();
+    bool anyGlow = false, anyPanel = false;
+    glBindVertexArray(cubeVao);
+    for (const GameObject* o : objects) {
+        if (!o->visual || !o->shownInHierarchy() || o->destroyed()) continue;
+        const Visual& v = *o->visual;
+        switch (v.shape) {
+            case Visual::Shape::None: break;
+            case Visual::Shape::Plane: anyPanel = true; break;
+            case Visual::Shape::Person: drawPerson(*o, v, engine.time()); break;
+            case Visual::Shape::Box:
+            case Visual::Shape::Car:
+            case Visual::Shape::Lamp: {
+                Quat q = o->worldRotation();
+                Mat4 m = Mat4::translate(o->worldPosition()) * Mat4::rotate(q) * Mat4::scale(v.size);
+                int mode = v.shape == Visual::Shape::Car ? 2 : v.shape == Visual::Shape::Lamp ? 1 : 0;
+                drawShape(m, q, v.size, v.color, mode);
+                if (v.shape == Visual::Shape::Lamp) anyGlow = true;
+                break;
+            }
+        }
+    }
+    if (anyPanel || anyGlow) {
+        glBindVertexArray(quadVao);
+        glDisable(GL_CULL_FACE);
+    }
+    if (anyPanel) {
+        for (const GameObject* o : objects) {
+            if (!o->visual || o->visual->shape != Visual::Shape::Plane || !o->shownInHierarchy()) continue;
+            const Visual& v = *o->visual;
+            Quat q = o->worldRotation();
+            Mat4 m = Mat4::translate(o->worldPosition()) * Mat4::rotate(q) * Mat4::scale({v.size.x, v.size.y, 1});
+            drawShape(m, q, v.size, v.color, 0);
+        }
+    }
+    if (anyGlow) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glDepthMask(GL_FALSE);
+        for (const GameObject* o : objects)
+            if (o->visual && o->visual->shape == Visual::Shape::Lamp && o->shownInHierarchy()) drawGlow(*o, *o->visual);
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+// ---------------------------------------------------------------- screen items
+
+void Renderer::Impl::flush() {
+    if (batch.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, screenVbo);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex2D)), batch.data());
+    glBindTexture(GL_TEXTURE_2D, atlas.texture());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+    batch.clear();
+}
+
+void Renderer::Impl::vertex(float x, float y, float u, float v, Rgba c, float kind, float a, float b, float d) {
+    Vertex2D vx{x, y, u, v, {static_cast<std::uint8_t>(c >> 24), static_cast<std::uint8_t>(c >> 16),
+                             static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)},
+                kind, a, b, d};
+    batch.push_back(vx);
+}
+
+void Renderer::Impl::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Rgba c,
+                          float kind, float a, float b, float d) {
+    if ((c & 0xff) == 0) return;
+    if (batch.size() + 6 > kBatchVertices) flush();
+    vertex(x0, y0, u0, v0, c, kind, a, b, d);
+    vertex(x1, y0, u1, v0, c, kind, a, b, d);
+    vertex(x1, y1, u1, v1, c, kind, a, b, d);
+    vertex(x0, y0, u0, v0, c, kind, a, b, d);
+    vertex(x1, y1, u1, v1, c, kind, a, b, d);
+    vertex(x0, y1, u0, v1, c, kind, a, b, d);
+}
+
+void Renderer::Impl::roundedRect(float x, float y, float w, float h, float radius, Rgba c) {
+    if (w <= 0 || h <= 0) return;
+    float hw = w * 0.5f, hh = h * 0.5f;
+    radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+    quad(x, y, x + w, y + h, -hw, -hh, hw, hh, c, 1, hw, hh, radius);
+}
+
+void Renderer::Impl::text(std::string_view s, float x, float y, float w, float h, float size, Rgba color, int align,
+                          float outline) {
+    if (!atlas.loaded() || s.empty() || size <= 0) return;
+    // Lines split at line breaks; a block wider than its rectangle shrinks to fit it.
+    int lines = 0;
+    float widest = 0;
+    for (std::size_t start = 0; start <= s.size();) {
+        std::size_t end = s.find('\n', start);
+        if (end == std::string_view::npos) end = s.size();
+        widest = std::max(widest, atlas.measure(s.substr(start, end - start), size));
+        ++lines;
+        start = end + 1;
+    }
+    if (w > 0 && widest > w) size *= w / widest;
+    const float lineStep = size * 1.2f;
+    float blockH = size + lineStep * static_cast<float>(lines - 1);
+    float top = y + (h - blockH) * 0.5f;
+    int line = 0;
+    for (std::size_t start = 0; start <= s.size(); ++line) {
+        std::size_t end = s.find('\n', start);
+        if (end == std::string_view::npos) end = s.size();
+        std::string_view one = s.substr(start, end - start);
+        float lw = atlas.measure(one, size);
+        float left = align < 0 ? x : align > 0 ? x + w - lw : x + (w - lw) * 0.5f;
+        float baseline = top + lineStep * static_cast<float>(line) + atlas.ascent() * size;
+        atlas.layoutLine(one, left, baseline, size,
+                         [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+                             quad(x0, y0, x1, y1, u0, v0, u1, v1, color, 2, 0.17f, outline);
+                         });
+        start = end + 1;
+    }
+}
+
+const PictureLook& Renderer::Impl::picture(platform::Engine& engine, std::uint32_t id) {
+    static const PictureLook kPlain;
+    const platform::Asset* asset = engine.assets().get(id);
+    if (!asset) return kPlain;
+    if (pictures.size() <= id) pictures.resize(id + 1);
+    PictureLook& look = pictures[id];
+    // A later scene may describe the same picture again; read it again when it changed.
+    if (look.read && look.params == asset->params) return look;
+    look = PictureLook{};
+    look.read = true;
+    look.params = asset->params;
+    auto j = nlohmann::json::parse(asset->params, nullptr, false);
+    if (j.is_object()) {
+        if (auto c = j.find("color"); c != j.end() && c->is_string()) parseHexColor(c->get<std::string>(), look.color);
+        if (auto t = j.find("text"); t != j.end() && t->is_string()) look.text = t->get<std::string>();
+    }
+    return look;
+}
+
+void Renderer::Impl::drawItems(platform::Engine& engine, const GameObject& o, const DrawOptions& options) {
+    if (!o.shownInHierarchy() || o.destroyed()) return;
+    if (o.picture) {
+        const auto& p = *o.picture;
+        const PictureLook& look = picture(engine, p.picture.id);
+        Rgba c = multiply(look.color, p.color);
+        rect(p.rect.x, p.rect.y, p.rect.w, p.rect.h, c);
+        if (!look.text.empty()) {
+            Rgba ink = luminance(c) > 0.5f ? 0x202428ff : 0xf4f4f4ff;
+            text(look.text, p.rect.x + p.rect.w * 0.05f, p.rect.y, p.rect.w * 0.9f, p.rect.h, p.rect.h * 0.42f, ink, 0,
+                 0.0f);
+        }
+    }
+    if (o.video) {
+        const auto& v = *o.video;
+        rect(v.rect.x, v.rect.y, v.rect.w, v.rect.h, 0x000000ff);
+        if (v.clip && v.startedAt >= 0 && !v.ended) {
+            std::string_view name = v.clip.name();
+            text(name, v.rect.x, v.rect.y, v.rect.w, v.rect.h, std::min(v.rect.h * 0.2f, 48.0f), 0x909090ff, 0);
+        }
+    }
+    if (o.button) {
+        const auto& b = *o.button;
+        const auto& r = b.rect;
+        float radius = std::min(r.w, r.h) * 0.14f;
+        float sink = b.held ? 5.0f : 0.0f;
+        if (!b.held) roundedRect(r.x + 3, r.y + 8, r.w, r.h, radius, 0x00000060);
+        roundedRect(r.x, r.y + sink, r.w, r.h, radius, towardsWhite(b.color, b.held ? 0.2f : 0.45f));
+        roundedRect(r.x + 5, r.y + 5 + sink, r.w - 10, r.h - 10, radius * 0.8f, b.held ? shade(b.color, 0.72f) : b.color);
+    }
+    if (o.joystick) {
+        const auto& j = *o.joystick;
+        float radius = std::min(j.rect.w, j.rect.h) * 0.5f;
+        float cx = j.rect.x + j.rect.w * 0.5f, cy = j.rect.y + j.rect.h * 0.5f;
+        roundedRect(cx - radius, cy - radius, radius * 2, radius * 2, radius, 0xd0d8e060);
+        roundedRect(cx - radius + 4, cy - radius + 4, radius * 2 - 8, radius * 2 - 8, radius - 4, 0x20242890);
+        float knob = radius * 0.38f;
+        float kx = cx + std::clamp(j.horizontal, -1.0f, 1.0f) * (radius - knob);
+        float ky = cy - std::clamp(j.vertical, -1.0f, 1.0f) * (radius - knob);
+        roundedRect(kx - knob, ky - knob, knob * 2, knob * 2, knob, 0xe8ecf0e0);
+    }
+    if (o.label && (options.captions || !o.source)) {
+        const auto& l = *o.label;
+        float sink = o.button && o.button->held ? 5.0f : 0.0f;
+        text(l.text, l.rect.x, l.rect.y + sink, l.rect.w, l.rect.h, l.size, l.color, l.align);
+    }
+    for (const GameObject* child : o.children()) drawItems(engine, *child, options);
+}
+
+void Renderer::Impl::drawScreen(platform::Engine& engine, const DrawOptions& options) {
+    atlas.beginFrame();
+    glUseProgram(screenProgram);
+    glUniform1i(uAtlas, 0);
+    glUniform1f(uPixels, map.scale);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(screenVao);
+
+    for (const GameObject* o : engine.world().objects())
+        if (!o->parent()) drawItems(engine, *o, options);
+
+    if (options.devOverlay && !options.overlayLines.empty()) {
+        const float size = 26, step = 32;
+        float widest = 0;
+        for (const auto& line : options.overlayLines) widest = std::max(widest, atlas.measure(line, size));
+        float h = step * static_cast<float>(options.overlayLines.size()) + 16;
+        roundedRect(12, 12, widest + 32, h, 10, 0x000000b0);
+        float y = 20;
+        for (const auto& line : options.overlayLines) {
+            text(line, 28, y, 0, step, size, 0xd8f0d8ff, -1, 0.0f);
+            y += step;
+        }
+    }
+    if (!options.helpText.empty()) {
+        std::string_view s = options.helpText;
+        int lines = 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+        const float size = 38;
+        float h = std::min(static_cast<float>(lines) * size * 1.2f + 80, kCanvasHeight - 80);
+        float w = 1500;
+        float x = (kCanvasWidth - w) * 0.5f, y = (kCanvasHeight - h) * 0.5f;
+        roundedRect(x - 3, y - 3, w + 6, h + 6, 24, 0x8090a0c0);
+        roundedRect(x, y, w, h, 22, 0x10141ae8);
+        text(s, x + 50, y + 40, w - 100, h - 80, size, 0xf0f0f0ff, -1, 0.0f);
+    }
+    flush();
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+// ---------------------------------------------------------------- Renderer
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::init(std::string& error) {
+    if (!impl_->init(error)) {
+        impl_->release();
+        return false;
+    }
+    return true;
+}
+
+void Renderer::release() { impl_->release(); }
+
+bool Renderer::drawsText() const { return impl_->atlas.loaded(); }
+
+const GameObject* Renderer::viewCamera(const platform::World& world) {
+    for (const GameObject* o : world.objects())
+        if (o->camera && o->shownInHierarchy() && !o->destroyed()) return o;
+    return nullptr;
+}
+
+void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const DrawOptions& options) {
+    Impl& r = *impl_;
+    if (!r.sceneProgram) return;
+    r.map = canvasMapping(widthPx, heightPx);
+    // GL counts rows from the bottom; the canvas from the top.
+    GLint vx = static_cast<GLint>(std::lround(r.map.left));
+    GLint vw = static_cast<GLint>(std::lround(kCanvasWidth * r.map.scale));
+    GLint vh = static_cast<GLint>(std::lround(kCanvasHeight * r.map.scale));
+    GLint vy = static_cast<GLint>(std::lround(static_cast<float>(heightPx) - r.map.top - static_cast<float>(vh)));
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, widthPx, heightPx);
+    Color bars = unpack(options.bars);
+    glClearColor(bars.r, bars.g, bars.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    Color bg = unpack(options.background);
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(vx, vy, vw, vh);
+
+    r.drawScene(engine, options);
+    r.drawScreen(engine, options);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace desktop

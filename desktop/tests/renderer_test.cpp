@@ -1,0 +1,489 @@
+// The renderer, drawn offscreen (EGL surfaceless, no display) from scene files and read back.
+#include "desktop/renderer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/offscreen.h"
+#include "desktop/text.h"
+#include "platform/engine.h"
+#include "platform/world.h"
+
+// Counts the program's heap allocations, so a test can see that steady drawing makes none.
+std::atomic<long> g_allocations{0};
+
+// Every form is replaced, so that whatever allocates, the matching release frees it.
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
+// GCC takes a replaced pair for a mismatched one when it inlines them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using desktop::CanvasMapping;
+using desktop::DrawOptions;
+
+constexpr int kWidth = 480, kHeight = 270;  // a quarter of the canvas, same shape
+constexpr std::uint32_t kBackground = 0x204060ff;
+constexpr std::uint32_t kBars = 0x000000ff;
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel rgb(std::uint32_t c) {
+    return {static_cast<int>(c >> 24), static_cast<int>((c >> 16) & 0xff), static_cast<int>((c >> 8) & 0xff)};
+}
+
+bool near(Pixel a, Pixel b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+bool reddish(Pixel p) { return p.r > 80 && p.g < 40 && p.b < 40; }
+
+std::ostream& operator<<(std::ostream& out, Pixel p) {
+    return out << "rgb(" << p.r << "," << p.g << "," << p.b << ")";
+}
+
+// One GL context and renderer for the whole file: making contexts is the slow part.
+class RendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        target_ = new desktop::OffscreenTarget;
+        if (!target_->create(kWidth, kHeight, setupError_)) return;
+        renderer_ = new desktop::Renderer;
+        if (!renderer_->init(setupError_)) {
+            delete renderer_;
+            renderer_ = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        if (renderer_) renderer_->release();
+        delete renderer_;
+        delete target_;
+        renderer_ = nullptr;
+        target_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_NE(renderer_, nullptr) << "no offscreen GL: " << setupError_;
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               ("sc_renderer_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        options_.background = kBackground;
+        options_.bars = kBars;
+    }
+    void TearDown() override {
+        engine_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // Loads a scene made of these objects (JSON array items), assets and animators.
+    void load(const std::string& objects, const std::string& assets = "{}", const std::string& animators = "{}") {
+        std::ofstream(dir_ / "T.json") << R"({"scene": "T", "assets": )" << assets << R"(, "animators": )"
+                                       << animators << R"(, "objects": [)" << objects << "]}";
+        engine_ = std::make_unique<platform::Engine>(platform::Engine::Options{dir_, 1});
+        std::string error = engine_->loadNow("T");
+        ASSERT_EQ(error, "") << error;
+    }
+
+    // Draws a window of the given size into the top-left corner of the target and reads it.
+    void draw(int width = kWidth, int height = kHeight) {
+        target_->bind();
+        renderer_->draw(*engine_, width, height, options_);
+        pixels_ = target_->readPixels();
+        drawnHeight_ = height;
+    }
+
+    // A pixel of the drawn window, counted from its top left. The window was drawn at the
+    // bottom left of the target (GL's origin), so rows shift when it is shorter.
+    Pixel at(int x, int y) const {
+        int row = y + (kHeight - drawnHeight_);
+        std::size_t i = (static_cast<std::size_t>(row) * kWidth + static_cast<std::size_t>(x)) * 4;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+    }
+    Pixel atFraction(float fx, float fy) const {
+        return at(static_cast<int>(fx * (kWidth - 1)), static_cast<int>(fy * (kHeight - 1)));
+    }
+
+    // Pixels near `color` inside (or outside) a canvas rectangle.
+    int countIn(float x, float y, float w, float h, std::uint32_t color, bool inside) const {
+        CanvasMapping m = desktop::canvasMapping(kWidth, kHeight);
+        int n = 0;
+        for (int py = 0; py < kHeight; ++py)
+            for (int px = 0; px < kWidth; ++px) {
+                desktop::CanvasPoint c = m.toCanvas(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f);
+                bool in = c.x >= x && c.x <= x + w && c.y >= y && c.y <= y + h;
+                if (in == inside && near(at(px, py), rgb(color), 40)) ++n;
+            }
+        return n;
+    }
+
+    static inline desktop::OffscreenTarget* target_ = nullptr;
+    static inline desktop::Renderer* renderer_ = nullptr;
+    static inline std::string setupError_;
+    std::filesystem::path dir_;
+    std::unique_ptr<platform::Engine> engine_;
+    std::vector<std::uint8_t> pixels_;
+    int drawnHeight_ = kHeight;
+    DrawOptions options_;
+};
+
+// ---------------------------------------------------------------- the 3D view
+
+const char* kCamera = R"({"name": "Cam", "position": [0, 0, 0], "camera": {"fov": 60}})";
+const char* kRedBox = R"({"name": "Box", "position": [0, 0, 5], "visual": {"shape": "box", "size": [1.5, 1.5, 1.5], "color": "#ff0000"}})";
+
+struct ViewCase {
+    const char* name;
+    std::string objects;
+    float fx, fy;          ///< where to look, as a fraction of the window
+    bool expectRed;        ///< red box there, or the background
+};
+
+void PrintTo(const ViewCase& c, std::ostream* out) { *out << c.name; }
+
+class RendererView : public RendererTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(RendererView, DrawsWhatTheCameraSees) {
+    const ViewCase& c = GetParam();
+    load(c.objects);
+    draw();
+    Pixel p = atFraction(c.fx, c.fy);
+    if (c.expectRed)
+        EXPECT_TRUE(reddish(p)) << p;
+    else
+        EXPECT_TRUE(near(p, rgb(kBackground), 6)) << p;
+}
+
+const std::string kBoxAt = R"({"name": "Box", "position": [X, 0, 5], "visual": {"shape": "box", "size": [1, 1, 1], "color": "#ff0000"}})";
+std::string boxAt(const char* x) {
+    std::string s = kBoxAt;
+    s.replace(s.find('X'), 1, x);
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererView,
+    ::testing::Values(
+        ViewCase{"BoxAheadFillsTheCentre", std::string(kCamera) + "," + kRedBox, 0.5f, 0.5f, true},
+        ViewCase{"CornerIsTheBackground", std::string(kCamera) + "," + kRedBox, 0.02f, 0.03f, false},
+        ViewCase{"HiddenBoxIsNotDrawn",
+                 std::string(kCamera) + R"(,{"name": "Box", "shown": false, "position": [0, 0, 5], "visual": {"shape": "box", "size": [1.5, 1.5, 1.5], "color": "#ff0000"}})",
+                 0.5f, 0.5f, false},
+        ViewCase{"BoxUnderAHiddenParentIsNotDrawn",
+                 std::string(kCamera) + R"(,{"name": "P", "shown": false, "children": [)" + kRedBox + "]}", 0.5f, 0.5f,
+                 false},
+        ViewCase{"BoxBehindTheCameraIsNotDrawn",
+                 std::string(kCamera) + R"(,{"name": "Box", "position": [0, 0, -5], "visual": {"shape": "box", "size": [1.5, 1.5, 1.5], "color": "#ff0000"}})",
+                 0.5f, 0.5f, false},
+        // Looking along +z, +x is to the right and +y up.
+        ViewCase{"PlusXIsRight", std::string(kCamera) + "," + boxAt("2"), 0.7f, 0.5f, true},
+        ViewCase{"PlusXIsNotLeft", std::string(kCamera) + "," + boxAt("2"), 0.3f, 0.5f, false},
+        ViewCase{"PlusYIsUp",
+                 std::string(kCamera) + R"(,{"name": "Box", "position": [0, 1.6, 5], "visual": {"shape": "box", "size": [1, 1, 1], "color": "#ff0000"}})",
+                 0.5f, 0.2f, true},
+        // Yaw +90 turns the view from +z to +x; a positive pitch looks down.
+        ViewCase{"YawTurnsTheView",
+                 R"({"name": "Cam", "rotation": [0, 90, 0], "camera": {"fov": 60}},{"name": "Box", "position": [5, 0, 0], "visual": {"shape": "box", "size": [1.5, 1.5, 1.5], "color": "#ff0000"}})",
+                 0.5f, 0.5f, true},
+        ViewCase{"PitchLooksDown",
+                 R"({"name": "Cam", "rotation": [30, 0, 0], "camera": {"fov": 60}},{"name": "Box", "position": [0, -2.9, 5], "visual": {"shape": "box", "size": [1, 1, 1], "color": "#ff0000"}})",
+                 0.5f, 0.5f, true},
+        // A camera inside a box (a car body) sees out through its walls.
+        ViewCase{"SeesOutOfABoxItIsIn",
+                 std::string(kCamera) +
+                     R"(,{"name": "Shell", "visual": {"shape": "car", "size": [3, 3, 3], "color": "#00ff00"}},)" + kRedBox,
+                 0.5f, 0.5f, true},
+        // The view is through the first shown camera in creation order.
+        ViewCase{"FirstShownCameraIsTheView",
+                 R"({"name": "Off", "shown": false, "rotation": [0, 180, 0], "camera": {"fov": 60}},{"name": "On", "camera": {"fov": 60}},)" +
+                     std::string(kRedBox),
+                 0.5f, 0.5f, true},
+        ViewCase{"FirstCameraWinsOverALaterOne",
+                 R"({"name": "First", "rotation": [0, 180, 0], "camera": {"fov": 60}},)" + std::string(kCamera) + "," +
+                     kRedBox,
+                 0.5f, 0.5f, false},
+        ViewCase{"NoCameraDrawsOnlyTheBackground", kRedBox, 0.5f, 0.5f, false},
+        // A person stands on its origin: its body is above the origin, nothing below.
+        ViewCase{"PersonStandsOnItsOrigin",
+                 std::string(kCamera) + R"(,{"name": "Man", "position": [0, -0.9, 3], "visual": {"shape": "person", "size": [0.5, 1.7, 0.35], "color": "#ff0000"}})",
+                 0.5f, 0.5f, true},
+        ViewCase{"NothingBelowAPersonsFeet",
+                 std::string(kCamera) + R"(,{"name": "Man", "position": [0, 0.2, 3], "visual": {"shape": "person", "size": [0.5, 1.7, 0.35], "color": "#ff0000"}})",
+                 0.5f, 0.62f, false}),
+    [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RendererTest, LampShinesAtLeastInItsOwnColourWhereABoxIsShaded) {
+    // Side by side: the box is shaded by the light, the lamp is not (its glow only adds).
+    load(std::string(kCamera) +
+         R"(,{"name": "Lamp", "position": [-1, 0, 5], "visual": {"shape": "lamp", "size": [1, 1, 0.2], "color": "#ff8040"}})"
+         R"(,{"name": "Box", "position": [1, 0, 5], "visual": {"shape": "box", "size": [1, 1, 0.2], "color": "#ff8040"}})");
+    draw();
+    Pixel lamp = atFraction(0.5f - 0.1f, 0.5f), box = atFraction(0.5f + 0.1f, 0.5f);
+    EXPECT_GE(lamp.r, 250) << lamp;
+    EXPECT_GE(lamp.g, 0x80 - 4) << lamp;
+    EXPECT_GE(lamp.b, 0x40 - 4) << lamp;
+    EXPECT_LT(box.r, 200) << box;
+}
+
+TEST_F(RendererTest, NearerBoxHidesAFartherOne) {
+    load(std::string(kCamera) + "," + kRedBox +
+         R"(,{"name": "Far", "position": [0, 0, 9], "visual": {"shape": "box", "size": [1, 1, 1], "color": "#00ff00"}})");
+    draw();
+    EXPECT_TRUE(reddish(atFraction(0.5f, 0.5f))) << atFraction(0.5f, 0.5f);
+}
+
+// ---------------------------------------------------------------- screen items
+
+TEST_F(RendererTest, PictureIsDrawnOverTheView) {
+    load(std::string(kCamera) + "," + kRedBox +
+             R"(,{"name": "Card", "picture": {"picture": "blue", "rect": [760, 340, 400, 400], "color": "#ffffff"}})",
+         R"({"pictures": {"blue": {"color": "#3060ff"}}})");
+    draw();
+    EXPECT_TRUE(near(atFraction(0.5f, 0.5f), rgb(0x3060ffff), 3)) << atFraction(0.5f, 0.5f);
+}
+
+TEST_F(RendererTest, PictureColourIsTheAssetColourTimesItsOwn) {
+    load(R"({"name": "Card", "picture": {"picture": "white", "rect": [0, 0, 1920, 1080], "color": "#80ff40"}})",
+         R"({"pictures": {"white": {"color": "#ffffff"}}})");
+    draw();
+    EXPECT_TRUE(near(atFraction(0.5f, 0.5f), rgb(0x80ff40ff), 3)) << atFraction(0.5f, 0.5f);
+}
+
+TEST_F(RendererTest, LaterSiblingIsDrawnOverAnEarlierOne) {
+    load(R"({"name": "Panel", "picture": {"picture": "p", "rect": [0, 0, 1920, 1080], "color": "#ff0000"}, "children": [
+            {"name": "A", "picture": {"picture": "p", "rect": [0, 0, 1920, 1080], "color": "#00ff00"}},
+            {"name": "B", "picture": {"picture": "p", "rect": [0, 0, 1920, 1080], "color": "#0000ff"}}]})",
+         R"({"pictures": {"p": {"color": "#ffffff"}}})");
+    draw();
+    EXPECT_TRUE(near(atFraction(0.5f, 0.5f), rgb(0x0000ffff), 3)) << atFraction(0.5f, 0.5f);
+}
+
+TEST_F(RendererTest, LabelTextCoversPixelsOfItsRectWithItsColour) {
+    ASSERT_TRUE(renderer_->drawsText()) << "font " << desktop::defaultFontFile();
+    load(R"({"name": "L", "label": {"text": "HHHH 発車", "rect": [460, 340, 1000, 400], "size": 200, "color": "#00ff00"}})");
+    draw();
+    EXPECT_GT(countIn(460, 340, 1000, 400, 0x00ff00ff, true), 300);
+    EXPECT_EQ(countIn(440, 320, 1040, 440, 0x00ff00ff, false), 0);
+}
+
+struct CaptionCase {
+    const char* name;
+    bool captions;
+    bool hasSource;
+    bool drawn;
+};
+
+void PrintTo(const CaptionCase& c, std::ostream* out) { *out << c.name; }
+
+class RendererCaptions : public RendererTest, public ::testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(RendererCaptions, AnnouncementCaptionsFollowTheOption) {
+    const CaptionCase& c = GetParam();
+    load(std::string(R"({"name": "L", "label": {"text": "WWWW", "rect": [460, 340, 1000, 400], "size": 200, "color": "#00ff00"})") +
+             (c.hasSource ? R"(, "source": {"clip": "talk"}})" : "}"),
+         R"({"clips": {"talk": {"length": 2}}})");
+    options_.captions = c.captions;
+    draw();
+    EXPECT_EQ(countIn(460, 340, 1000, 400, 0x00ff00ff, true) > 100, c.drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RendererCaptions,
+                         ::testing::Values(CaptionCase{"CaptionShown", true, true, true},
+                                           CaptionCase{"CaptionHidden", false, true, false},
+                                           CaptionCase{"PlainLabelStaysWithoutCaptions", false, false, true}),
+                         [](const ::testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RendererTest, HeldButtonLooksPressed) {
+    load(R"({"name": "B", "button": {"rect": [560, 240, 800, 600], "color": "#3080c0"}})");
+    draw();
+    Pixel up = atFraction(0.5f, 0.5f);
+    engine_->world().find("B")->button->held = true;
+    draw();
+    Pixel down = atFraction(0.5f, 0.5f);
+    EXPECT_TRUE(near(up, rgb(0x3080c0ff), 3)) << up;
+    EXPECT_LT(down.r + down.g + down.b, up.r + up.g + up.b - 30) << down;
+}
+
+TEST_F(RendererTest, JoystickKnobFollowsTheStick) {
+    load(R"({"name": "J", "joystick": {"rect": [660, 240, 600, 600]}})");
+    auto knobAt = [&](float fx, float fy) {
+        Pixel p = atFraction(fx, fy);
+        return p.r > 180 && p.g > 180 && p.b > 180;
+    };
+    draw();
+    EXPECT_TRUE(knobAt(0.5f, 0.5f));
+    engine_->world().find("J")->joystick->horizontal = 1;
+    draw();
+    EXPECT_FALSE(knobAt(0.5f, 0.5f));
+    EXPECT_TRUE(knobAt(0.5f + 190.0f / 1920.0f, 0.5f));
+}
+
+TEST_F(RendererTest, HelpPanelAndOverlayAreDrawnOnTop) {
+    load(R"({"name": "Card", "picture": {"picture": "p", "rect": [0, 0, 1920, 1080], "color": "#ff0000"}})",
+         R"({"pictures": {"p": {"color": "#ffffff"}}})");
+    options_.helpText = "OPEN\nCLOSE";
+    options_.devOverlay = true;
+    options_.overlayLines = {"frame 1"};
+    draw();
+    EXPECT_FALSE(reddish(atFraction(0.5f, 0.5f))) << "help panel";
+    EXPECT_FALSE(reddish(atFraction(0.02f, 0.04f))) << "overlay";
+    EXPECT_TRUE(reddish(atFraction(0.98f, 0.98f)));
+}
+
+TEST_F(RendererTest, SteadyDrawingAllocatesNothing) {
+    // Every kind of thing there is to draw, walking passenger and Japanese text included.
+    load(std::string(kCamera) + "," + kRedBox + R"(,
+        {"name": "Car", "position": [0, -1, 12], "visual": {"shape": "car", "size": [40, 3, 3], "color": "#c0c8d0"}},
+        {"name": "Man", "position": [1, -1, 6], "animator": {"controller": "walker"}, "visual": {"shape": "person", "size": [0.5, 1.7, 0.35], "color": "#3050a0"}},
+        {"name": "Lamp", "position": [-1, 1, 6], "visual": {"shape": "lamp", "size": [0.3, 0.3, 0.1], "color": "#ff2020"}},
+        {"name": "Panel", "position": [-2, 0, 6], "visual": {"shape": "plane", "size": [1, 1, 1], "color": "#20a020"}},
+        {"name": "Card", "picture": {"picture": "card", "rect": [40, 40, 300, 100]}},
+        {"name": "Caption", "label": {"text": "発車します。Doors closing", "rect": [200, 700, 1500, 60], "size": 40}},
+        {"name": "Go", "button": {"rect": [60, 860, 300, 170], "color": "#2a6fb0"}, "label": {"text": "開 OPEN", "rect": [60, 860, 300, 170], "size": 56}},
+        {"name": "Stick", "joystick": {"rect": [1500, 700, 300, 300]}})",
+         R"({"pictures": {"card": {"color": "#f4f0e0", "text": "時刻表"}}})",
+         R"({"walker": {"states": {"walk": 1.3}, "flags": [], "initial": "walk", "transitions": []}})");
+    options_.devOverlay = true;
+    options_.overlayLines = {"frame", "camera Cam"};
+    options_.helpText = "OPEN opens the doors\nCLOSE closes them";
+    long allocations = 0;
+    for (int frame = 0; frame < 6; ++frame) {
+        engine_->runFrame(1.0f / 60.0f);
+        target_->bind();
+        long before = g_allocations.load();
+        renderer_->draw(*engine_, kWidth, kHeight, options_);
+        if (frame >= 3) allocations += g_allocations.load() - before;  // the first frames bake glyphs
+    }
+    EXPECT_EQ(allocations, 0);
+}
+
+// ---------------------------------------------------------------- letterboxing
+
+TEST(CanvasMapping, RoundTripsAndKeepsTheCanvasShape) {
+    struct Size {
+        int w, h;
+    };
+    for (Size s : {Size{1920, 1080}, Size{1280, 720}, Size{1000, 1000}, Size{800, 1200}, Size{3000, 1000}, Size{1, 1}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        CanvasMapping m = desktop::canvasMapping(s.w, s.h);
+        for (auto [cx, cy] : {std::pair{0.0f, 0.0f}, {1920.0f, 1080.0f}, {333.0f, 777.0f}}) {
+            desktop::CanvasPoint p = m.toPixels(cx, cy);
+            desktop::CanvasPoint back = m.toCanvas(p.x, p.y);
+            EXPECT_NEAR(back.x, cx, 1e-3);
+            EXPECT_NEAR(back.y, cy, 1e-3);
+        }
+        desktop::CanvasPoint tl = m.toPixels(0, 0), br = m.toPixels(1920, 1080);
+        float w = br.x - tl.x, h = br.y - tl.y;
+        EXPECT_NEAR(w / h, 1920.0f / 1080.0f, 1e-4);
+        // Fills the width or the height, centred, never spilling out.
+        EXPECT_TRUE(std::abs(w - static_cast<float>(s.w)) < 1e-3 || std::abs(h - static_cast<float>(s.h)) < 1e-3);
+        EXPECT_LE(w, static_cast<float>(s.w) + 1e-3);
+        EXPECT_LE(h, static_cast<float>(s.h) + 1e-3);
+        EXPECT_NEAR(tl.x, static_cast<float>(s.w) - br.x, 1e-3);
+        EXPECT_NEAR(tl.y, static_cast<float>(s.h) - br.y, 1e-3);
+    }
+}
+
+TEST_F(RendererTest, SquarerWindowGetsBarsAboveAndBelow) {
+    // 360 x 270 is 4:3: the canvas is 360 x 202.5, with bars of about 34 pixels.
+    load(R"({"name": "Card", "picture": {"picture": "p", "rect": [0, 0, 1920, 1080], "color": "#ff0000"}})",
+         R"({"pictures": {"p": {"color": "#ffffff"}}})");
+    draw(360, 270);
+    EXPECT_TRUE(near(at(180, 10), rgb(kBars), 3)) << at(180, 10);
+    EXPECT_TRUE(near(at(180, 260), rgb(kBars), 3)) << at(180, 260);
+    EXPECT_TRUE(reddish(at(180, 40))) << at(180, 40);
+    EXPECT_TRUE(reddish(at(180, 230))) << at(180, 230);
+    EXPECT_TRUE(reddish(at(2, 135))) << at(2, 135);
+    EXPECT_TRUE(reddish(at(357, 135))) << at(357, 135);
+}
+
+TEST_F(RendererTest, WiderWindowGetsBarsAtTheSides) {
+    // 480 x 200: the canvas is about 355.6 x 200, centred.
+    load(R"({"name": "Card", "picture": {"picture": "p", "rect": [0, 0, 1920, 1080], "color": "#ff0000"}})",
+         R"({"pictures": {"p": {"color": "#ffffff"}}})");
+    draw(480, 200);
+    EXPECT_TRUE(near(at(30, 100), rgb(kBars), 3)) << at(30, 100);
+    EXPECT_TRUE(near(at(450, 100), rgb(kBars), 3)) << at(450, 100);
+    EXPECT_TRUE(reddish(at(240, 100))) << at(240, 100);
+    EXPECT_TRUE(reddish(at(70, 2))) << at(70, 2);
+    EXPECT_TRUE(reddish(at(410, 197))) << at(410, 197);
+}
+
+// ---------------------------------------------------------------- text
+
+TEST(Utf8, DecodesTextAndReplacesWhatIsNotText) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<char32_t> expected;
+    };
+    const Case cases[] = {
+        {"ascii", "Ab", {U'A', U'b'}},
+        {"two, three and four bytes", "\xc3\xa9\xe7\x99\xba\xf0\x9f\x98\x80", {0xe9, 0x767a, 0x1f600}},
+        {"stray continuation byte", "\x80" "a", {0xfffd, U'a'}},
+        {"cut short at the end", "a\xe7\x99", {U'a', 0xfffd, 0xfffd}},
+        {"overlong form", "\xc0\xaf", {0xfffd, 0xfffd}},
+        {"surrogate", "\xed\xa0\x80", {0xfffd, 0xfffd, 0xfffd}},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", {0xfffd, 0xfffd, 0xfffd, 0xfffd}},
+        {"broken sequence then text", "\xe7" "ab", {0xfffd, U'a', U'b'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<char32_t> got;
+        for (std::size_t i = 0; i < c.bytes.size();) got.push_back(desktop::nextCodePoint(c.bytes, i));
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST(GlyphAtlas, MissingFontDrawsNothingAndSaysWhy) {
+    desktop::GlyphAtlas atlas;
+    std::string error;
+    EXPECT_FALSE(atlas.load("/nonexistent/font.ttf", error));
+    EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
+    EXPECT_EQ(atlas.measure("text", 40), 0);
+    int quads = 0;
+    atlas.layoutLine("text", 0, 0, 40, [&](auto...) { ++quads; });
+    EXPECT_EQ(quads, 0);
+}
+
+TEST(GlyphAtlas, MeasuresWiderTextWider) {
+    desktop::GlyphAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(atlas.load(desktop::defaultFontFile(), error)) << error;
+    EXPECT_GT(atlas.measure("WWWW", 40), atlas.measure("WW", 40));
+    EXPECT_NEAR(atlas.measure("WW", 80), 2 * atlas.measure("WW", 40), 1e-3);
+    EXPECT_GT(atlas.measure("発車", 40), 40);  // full-width glyphs are about as wide as tall
+}
+
+}  // namespace

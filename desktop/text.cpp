@@ -1,0 +1,201 @@
+#include "desktop/text.h"
+
+#include <GLES3/gl3.h>
+
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+#ifndef STANDCLEAR_FONT
+#define STANDCLEAR_FONT ""
+#endif
+
+namespace desktop {
+
+char32_t nextCodePoint(std::string_view text, std::size_t& i) {
+    constexpr char32_t kReplacement = 0xfffd;
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char b0 = byte(i);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    int extra = 0;
+    char32_t cp = 0;
+    char32_t least = 0;
+    if ((b0 & 0xe0) == 0xc0) extra = 1, cp = b0 & 0x1f, least = 0x80;
+    else if ((b0 & 0xf0) == 0xe0) extra = 2, cp = b0 & 0x0f, least = 0x800;
+    else if ((b0 & 0xf8) == 0xf0) extra = 3, cp = b0 & 0x07, least = 0x10000;
+    else {
+        ++i;
+        return kReplacement;
+    }
+    if (i + static_cast<std::size_t>(extra) >= text.size()) {  // cut short
+        ++i;
+        return kReplacement;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char b = byte(i + static_cast<std::size_t>(k));
+        if ((b & 0xc0) != 0x80) {
+            ++i;
+            return kReplacement;
+        }
+        cp = (cp << 6) | (b & 0x3f);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not text.
+    if (cp < least || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
+        ++i;
+        return kReplacement;
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
+const char* defaultFontFile() { return STANDCLEAR_FONT; }
+
+struct GlyphAtlas::Font {
+    stbtt_fontinfo info{};
+};
+
+GlyphAtlas::GlyphAtlas() = default;
+
+GlyphAtlas::~GlyphAtlas() = default;
+
+bool GlyphAtlas::load(const std::string& fontFile, std::string& error) {
+    font_.reset();
+    if (fontFile.empty()) {
+        error = "no font file was configured";
+        return false;
+    }
+    std::ifstream in(fontFile, std::ios::binary);
+    if (!in) {
+        error = "cannot read the font " + fontFile;
+        return false;
+    }
+    fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto font = std::make_unique<Font>();
+    int offset = fontData_.empty() ? -1 : stbtt_GetFontOffsetForIndex(fontData_.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&font->info, fontData_.data(), offset)) {
+        error = "not a TrueType font: " + fontFile;
+        fontData_.clear();
+        return false;
+    }
+    font_ = std::move(font);
+    scale_ = stbtt_ScaleForPixelHeight(&font_->info, kBakeHeight);
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&font_->info, &asc, &desc, &gap);
+    ascent_ = static_cast<float>(asc) * scale_ / kBakeHeight;
+    reset();
+    return true;
+}
+
+void GlyphAtlas::reset() {
+    asciiKnown_.fill(false);
+    others_.clear();
+    penX_ = penY_ = rowHeight_ = 0;
+    full_ = false;
+}
+
+void GlyphAtlas::beginFrame() {
+    // Emptying between frames keeps the quads of one frame valid; a frame that fills the
+    // atlas draws the glyphs that did not fit as blanks once, then they bake again.
+    if (full_ || penY_ > kAtlasSize * 7 / 8) reset();
+}
+
+void GlyphAtlas::releaseGl() {
+    if (texture_) glDeleteTextures(1, &texture_);
+    texture_ = 0;
+    reset();
+}
+
+GlyphAtlas::Glyph& GlyphAtlas::entry(char32_t cp) {
+    Glyph* g = nullptr;
+    bool known = false;
+    if (cp < 128) {
+        g = &ascii_[cp];
+        known = asciiKnown_[cp];
+        asciiKnown_[cp] = true;
+    } else {
+        auto [it, inserted] = others_.try_emplace(cp);
+        g = &it->second;
+        known = !inserted;
+    }
+    if (!known) {
+        *g = Glyph{};
+        int index = stbtt_FindGlyphIndex(&font_->info, static_cast<int>(cp));
+        // A missing glyph draws as the font's own missing-glyph box.
+        g->index = index;
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&font_->info, index, &advance, &bearing);
+        g->advance = static_cast<float>(advance) * scale_ / kBakeHeight;
+    }
+    return *g;
+}
+
+const GlyphAtlas::Glyph* GlyphAtlas::glyph(char32_t cp, bool bakeIt) {
+    if (!font_) return nullptr;
+    if (cp == '\n' || cp == '\r' || cp == '\t') cp = ' ';
+    Glyph& g = entry(cp);
+    if (bakeIt && !g.baked) bake(g);
+    return &g;
+}
+
+void GlyphAtlas::bake(Glyph& g) {
+    g.blank = true;
+    if (full_) return;  // waits for the atlas to be emptied at the next frame
+    g.baked = true;
+    if (stbtt_IsGlyphEmpty(&font_->info, g.index)) return;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetGlyphSDF(&font_->info, scale_, g.index, kPadding, 128,
+                                           128.0f / static_cast<float>(kPadding), &w, &h, &xoff, &yoff);
+    if (!sdf) return;
+    if (penX_ + w > kAtlasSize) {
+        penX_ = 0;
+        penY_ += rowHeight_ + 1;
+        rowHeight_ = 0;
+    }
+    if (penY_ + h > kAtlasSize || w > kAtlasSize) {
+        full_ = true;
+        g.baked = false;  // tried again after the atlas is emptied
+        stbtt_FreeSDF(sdf, nullptr);
+        return;
+    }
+    if (!texture_) {
+        glGenTextures(1, &texture_);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_RED, GL_UNSIGNED_BYTE, sdf);
+    stbtt_FreeSDF(sdf, nullptr);
+
+    const float px = 1.0f / kBakeHeight;
+    const float texel = 1.0f / static_cast<float>(kAtlasSize);
+    g.x0 = static_cast<float>(xoff) * px;
+    g.y0 = static_cast<float>(yoff) * px;
+    g.x1 = static_cast<float>(xoff + w) * px;
+    g.y1 = static_cast<float>(yoff + h) * px;
+    g.u0 = static_cast<float>(penX_) * texel;
+    g.v0 = static_cast<float>(penY_) * texel;
+    g.u1 = static_cast<float>(penX_ + w) * texel;
+    g.v1 = static_cast<float>(penY_ + h) * texel;
+    g.blank = false;
+    penX_ += w + 1;
+    if (h > rowHeight_) rowHeight_ = h;
+}
+
+float GlyphAtlas::measure(std::string_view line, float size) {
+    if (!font_) return 0;
+    float width = 0;
+    for (std::size_t i = 0; i < line.size();) width += glyph(nextCodePoint(line, i), false)->advance;
+    return width * size;
+}
+
+}  // namespace desktop

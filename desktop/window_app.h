@@ -1,0 +1,29 @@
+// Playing the game in a desktop window.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "sim/runner.h"
+
+namespace desktop {
+
+struct WindowOptions {
+    sim::Options session;                          ///< scene, seed, store folder, presets
+    std::optional<std::filesystem::path> record;   ///< write the player's inputs as a sim script
+    std::optional<std::filesystem::path> replay;   ///< play such a script in the window
+    bool advise = false;          ///< print the autopilot's presses with window positions (for driving tests)
+    int speed = 1;                ///< logic frames per 1/60 s of real time (tests run faster)
+    std::filesystem::path shotFolder = ".";        ///< where F12 saves screenshots
+};
+
+/// Writes what the bound framebuffer shows as a PNG.
+bool saveFramebuffer(int width, int height, const std::filesystem::path& file);
+
+/// Whether a display is there to open a window on.
+bool haveDisplay();
+
+/// Opens the window and plays until it is closed. Returns the exit status.
+int playInWindow(const WindowOptions& options);
+
+}  // namespace desktop
