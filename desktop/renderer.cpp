@@ -806,7 +806,10 @@ void Renderer::Impl::drawItems(platform::Engine& engine, const GameObject& o, co
         float ky = cy - std::clamp(j.vertical, -1.0f, 1.0f) * (radius - knob);
         roundedRect(kx - knob, ky - knob, knob * 2, knob * 2, knob, 0xe8ecf0e0);
     }
-    if (o.label && (options.captions || !o.source)) {
+    // A sound object's label is its caption: drawn while captions are on, and (when the
+    // window knows what is playing) only while its announcement plays.
+    const bool caption = o.source != nullptr;
+    if (o.label && (!caption || (options.captions && (!options.captionPlaying || options.captionPlaying(o))))) {
         const auto& l = *o.label;
         float sink = o.button && o.button->held ? 5.0f : 0.0f;
         text(l.text, l.rect.x, l.rect.y + sink, l.rect.w, l.rect.h, l.size, l.color, l.align);

@@ -2,6 +2,7 @@
 // screen items on the 1920 x 1080 canvas, letterboxed into the window.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ CanvasMapping canvasMapping(int widthPx, int heightPx);
 struct DrawOptions {
     /// False hides the labels of objects that carry an audio source (announcement captions).
     bool captions = true;
+    /// When set, a caption is drawn only while this says its sound plays.
+    std::function<bool(const platform::GameObject&)> captionPlaying;
     bool devOverlay = false;
     std::vector<std::string> overlayLines;   ///< drawn at the top left while devOverlay is on
     std::string helpText;                    ///< drawn as a centred panel when not empty

@@ -13,6 +13,7 @@
 #include <optional>
 #include <iostream>
 #include <sstream>
+#include <unordered_map>
 
 #include "desktop/audio.h"
 #include "desktop/input.h"
@@ -44,6 +45,39 @@ public:
         lines.push_back(std::move(line));
         if (lines.size() > 6) lines.pop_front();
     }
+};
+
+/// When each sound object's announcement ends, so its caption shows just while it plays.
+/// Notices and alarms (looping, or not announcements) show as long as their object does.
+class CaptionClock : public platform::EventSink {
+public:
+    explicit CaptionClock(platform::Engine& engine) : engine_(engine) {}
+    void event(std::string_view kind, std::span<const platform::EventField> fields) override {
+        if (kind != "sound") return;
+        std::string_view op, clip, source;
+        for (const auto& f : fields) {
+            if (f.key == "op") op = std::get<std::string_view>(f.value);
+            if (f.key == "clip" && std::holds_alternative<std::string_view>(f.value)) clip = std::get<std::string_view>(f.value);
+            if (f.key == "source") source = std::get<std::string_view>(f.value);
+        }
+        if (op == "stop") {
+            until_.erase(std::string(source));
+        } else if (op == "play") {
+            const platform::Asset* a = engine_.assets().get(engine_.assets().find(platform::AssetKind::Clip, clip));
+            if (a && a->params.find("\"announcement\"") != std::string::npos)
+                until_[std::string(source)] = engine_.time() + a->length + 0.5;
+        }
+    }
+    bool showing(const platform::GameObject& o) const {
+        const platform::Asset* a = o.source ? engine_.assets().get(o.source->clip.id) : nullptr;
+        if (!a || a->params.find("\"announcement\"") == std::string::npos) return true;
+        auto it = until_.find(o.name);
+        return it != until_.end() && engine_.time() < it->second;
+    }
+
+private:
+    platform::Engine& engine_;
+    std::unordered_map<std::string, double> until_;
 };
 
 struct App {
@@ -230,6 +264,8 @@ int playInWindow(const WindowOptions& options) {
         engine.addSink(&audio);
         ScoreLog scores;
         engine.addSink(&scores);
+        CaptionClock captionClock(engine);
+        engine.addSink(&captionClock);
         Renderer renderer;
         std::string error;
         if (!renderer.init(error)) {
@@ -335,6 +371,7 @@ int playInWindow(const WindowOptions& options) {
                 auto t0 = Clock::now();
                 DrawOptions draw;
                 draw.captions = app.captions;
+                draw.captionPlaying = [&captionClock](const platform::GameObject& o) { return captionClock.showing(o); };
                 draw.devOverlay = app.overlay;
                 if (app.overlay) draw.overlayLines = overlayLines(engine, logicMs, drawMs, scores);
                 if (app.help) draw.helpText = std::string(shortcutHelp());
@@ -357,6 +394,7 @@ int playInWindow(const WindowOptions& options) {
         renderer.release();
         engine.removeSink(&audio);
         engine.removeSink(&scores);
+        engine.removeSink(&captionClock);
     }
     glfwDestroyWindow(window);
     glfwTerminate();
