@@ -9,38 +9,12 @@
 #include "platform/api.h"
 #include "platform/reflection.h"
 #include "run/ZarnoMain.h"
-#include "sim/autopilot.h"
+#include "bench/zarno_run.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-/// An engine on the real scene with the rush-hour timetable, played by the autopilot.
-struct Run {
-    platform::Engine engine;
-    sim::Autopilot pilot;
-
-    explicit Run(std::uint64_t seed) : engine({STANDCLEAR_SCENE_DIR, seed}), pilot(engine) {
-        static const auto start = [] {
-            game::registerAllBehaviours();
-            std::vector<std::pair<const platform::FieldInfo*, platform::Value>> s;
-            for (const auto& cls : platform::Registry::global().all())
-                for (const auto& f : cls->fields)
-                    if (f.role == platform::FieldRole::Shared) s.emplace_back(&f, f.read(nullptr));
-            return s;
-        }();
-        for (const auto& [field, value] : start) field->write(nullptr, value);
-        engine.store().set("dia", 2);
-        engine.store().set("train", 1);
-        engine.loadNow("ZarnoStage");
-        auto* main = engine.world().find("ZarnoMain")->ref().behaviour<game::ZarnoMain>();
-        main->hijyoukakuritu = 60;  // no alarm: the measured frames stay comparable
-    }
-    void frame() {
-        pilot.beforeFrame();
-        engine.runFrame(kDt);
-    }
-};
+using bench::kDt;
+using bench::Run;
 
 void BM_RushHourRun(benchmark::State& state) {
     std::uint64_t frames = 0;
@@ -61,18 +35,18 @@ void BM_RushHourRun(benchmark::State& state) {
 
 void BM_BusiestFrame(benchmark::State& state) {
     // The first frame at the second station: 30 waiting passengers and 14 in the car.
+    // Timed by hand: setting up each run dwarfs the frame, and pausing the clock costs more
+    // than the frame itself.
     std::size_t spawned = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         Run run(3);
         while (!game::ZarnoMain::Station2) run.frame();
         std::size_t before = run.engine.world().liveCount();
         run.pilot.beforeFrame();
-        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
         run.engine.runFrame(kDt);
-        state.PauseTiming();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         spawned = run.engine.world().liveCount() - before;
-        state.ResumeTiming();
     }
     state.counters["spawned"] = static_cast<double>(spawned);
 }
@@ -112,6 +86,6 @@ void BM_StandingFrameDoorsClosed(benchmark::State& state) { standing(state, fals
 }  // namespace
 
 BENCHMARK(BM_RushHourRun)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMicrosecond)->Iterations(50);
+BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMicrosecond)->Iterations(50)->UseManualTime();
 BENCHMARK(BM_StandingFrameDoorsOpen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StandingFrameDoorsClosed)->Unit(benchmark::kMicrosecond);
