@@ -20,6 +20,7 @@ struct Window {
         std::string error;
         ok = target.create(1280, 720, error) && renderer.init(error);
     }
+    void prepare(platform::Engine& engine) { renderer.prepare(engine); }
     double draw(platform::Engine& engine) {
         auto t0 = Clock::now();
         target.bind();
@@ -39,6 +40,7 @@ void BM_WindowStandingFrame(benchmark::State& state) {
     Window w;
     if (!w.ok) return state.SkipWithError("no offscreen GL here");
     bench::Run run(3);
+    w.prepare(run.engine);
     while (run.pilot.activity() != "boarding") run.frame();
     double logic = 0, draw = 0;
     std::uint64_t n = 0;
@@ -59,6 +61,7 @@ void BM_WindowBusiestFrame(benchmark::State& state) {
     std::uint64_t n = 0;
     for (auto _ : state) {
         bench::Run run(3);
+        w.prepare(run.engine);  // as the window does when a scene loads
         while (!game::ZarnoMain::Station2) run.frame();
         run.pilot.beforeFrame();
         auto t0 = Clock::now();

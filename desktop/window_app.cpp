@@ -335,6 +335,7 @@ int playInWindow(const WindowOptions& options) {
         double backlog = 0;
         auto last = Clock::now();
         double logicMs = 0, drawMs = 0;
+        std::string preparedScene;
         while (status == sim::ExitOk && !glfwWindowShouldClose(window)) {
             glfwPollEvents();
             auto now = Clock::now();
@@ -365,6 +366,10 @@ int playInWindow(const WindowOptions& options) {
             }
             if (ran >= kMaxCatchUp * options.speed) backlog = 0;  // a stall (dragging, a hidden window) is not caught up
 
+            if (engine.activeScene() != preparedScene) {
+                preparedScene = engine.activeScene();
+                renderer.prepare(engine);
+            }
             int fw = 0, fh = 0;
             glfwGetFramebufferSize(window, &fw, &fh);
             if (fw > 0 && fh > 0) {
