@@ -169,6 +169,8 @@ int main(int argc, char** argv) {
         }
         std::string error;
         if (!desktop::renderShot(engine, width, height, shotFile, error)) {
+            std::error_code ignored;
+            std::filesystem::remove(shotFile, ignored);  // no empty picture left behind
             std::cerr << "standclear: cannot draw the picture: " << error << "\n";
             return sim::ExitFailure;
         }

@@ -882,15 +882,14 @@ const GameObject* Renderer::viewCamera(const platform::World& world) {
     return nullptr;
 }
 
-void Renderer::prepare(const platform::Engine& engine) {
+void Renderer::prepare(platform::Engine& engine) {
     // Baking a glyph takes a while; doing it for every text the scene holds now keeps the
     // first showing of a caption or a station name from dropping a frame.
     if (!impl_ || !impl_->atlas.loaded()) return;
     auto bakeText = [this](std::string_view text) {
         for (std::size_t i = 0; i < text.size();) impl_->atlas.glyph(nextCodePoint(text, i), true);
     };
-    const platform::Engine& e = engine;
-    for (platform::GameObject* o : const_cast<platform::Engine&>(e).world().objects())
+    for (platform::GameObject* o : engine.world().objects())
         if (o->label) bakeText(o->label->text);
     bakeText("0123456789:-+ .Point");
 }

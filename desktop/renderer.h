@@ -63,7 +63,7 @@ public:
     /// text is then not drawn, and that is reported once on standard error.
     bool init(std::string& error);
     /// Gets ready to draw a freshly loaded scene (bakes the glyphs of its texts).
-    void prepare(const platform::Engine& engine);
+    void prepare(platform::Engine& engine);
     /// Draws one frame into the framebuffer bound now, whose size is given in pixels.
     void draw(platform::Engine& engine, int widthPx, int heightPx, const DrawOptions& options);
     CanvasMapping mapping(int widthPx, int heightPx) const { return canvasMapping(widthPx, heightPx); }

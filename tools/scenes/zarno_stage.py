@@ -211,7 +211,7 @@ def train(n):
         "name": f"train{n}", "shown": n == 1,
         "children": [
             box(f"train{n}Body", [-74, 0.8, 1.7], [156, 4.0, 3.0], "#c8d0d8", shape="car"),
-            box(f"train{n}Stripe", [-74, 0.1, 0.18], [156, 0.3, 0.05], ["#2a8a3a", "#2a5a9a", "#9a3a2a", "#8a6a1a", "#5a2a8a"][n - 1]),
+            box(f"train{n}Stripe", [-74, -0.25, 0.18], [156, 0.3, 0.05], ["#2a8a3a", "#2a5a9a", "#9a3a2a", "#8a6a1a", "#5a2a8a"][n - 1]),
             box(f"train{n}Destination", [1.5, 2.4, 0.18], [1.6, 0.4, 0.05], "#202020"),
         ],
     }
@@ -220,7 +220,8 @@ def train(n):
 def door_leaf():
     return {
         "name": "DoorLeaf", "position": [1.1, 2, 0.2],
-        "visual": {"shape": "box", "size": [1.1, 2.6, 0.08], "color": "#d8dde2"},
+        # The switch keeps the leaf's origin at y 2; the panel hangs from it down to the floor.
+        "children": [box("DoorLeafPanel", [0, -1.95, -0.06], [1.3, 2.5, 0.06], "#d8dde2")],
         "source": {},
         "behaviours": [{"class": "RightController", "fields": {
             "Gan": "gan", "newsim": True,
@@ -235,14 +236,14 @@ def door_leaf():
 def door_lamps():
     lamps = []
     for n, x in enumerate([0.22, -40.5, -81.2, -121.7], start=1):
-        lamps.append(box(f"akaright{n}", [x, 3.0, 0.1], [0.25, 0.25, 0.1], "#ff2020", shape="lamp", shown=False))
+        lamps.append(box(f"akaright{n}", [x, 1.6, 0.1], [0.25, 0.25, 0.1], "#ff2020", shape="lamp", shown=False))
     return lamps
 
 
 def side_lamps():
     lamps = []
     for n, x in enumerate([2.5, -38.0, -78.0, -118.0], start=1):
-        lamps.append(box(f"sokutou{n}", [x, 3.3, 0.1], [0.3, 0.3, 0.1], "#ff8040", shape="lamp",
+        lamps.append(box(f"sokutou{n}", [x, 1.95, 0.1], [0.3, 0.3, 0.1], "#ff8040", shape="lamp",
                          behaviours=[{"class": "Sokutou", "fields": {"akaright": f"akaright{n}"}}]))
     return lamps
 
@@ -437,9 +438,9 @@ def run_objects():
         {"name": "PassingTrain", "position": [14000, 0.8, 7.0],
          "visual": {"shape": "car", "size": [120, 4, 3], "color": "#9aa4ae"},
          "behaviours": [{"class": "Moving"}]},
-        {"name": "DoorLight", "position": [1.2, 3.4, 0.1],
+        {"name": "DoorLight", "position": [1.2, 1.95, 0.1],
          "behaviours": [{"class": "DoorLight", "fields": {"akalight": "akalight", "time": 0}}]},
-        box("akalight", [1.2, 3.4, 0.1], [0.2, 0.2, 0.1], "#ff3030", shape="lamp", shown=False),
+        box("akalight", [1.2, 1.95, 0.1], [0.2, 0.2, 0.1], "#ff3030", shape="lamp", shown=False),
         {"name": "DoorPicture", "picture": {"picture": "door1", "rect": [1760, 700, 120, 120]},
          "behaviours": [{"class": "DoorChange", "fields": {f"Door{n}": f"door{n}" for n in range(1, 6)}}]},
     ]
