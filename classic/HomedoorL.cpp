@@ -1,11 +1,13 @@
 // Left classic platform-door panel: movement only.
 #include "classic/HomedoorL.h"
 
+#include "doors/PanelSlide.h"
+
 namespace game {
 
 namespace {
 constexpr platform::Vec3 kClosed{0.5f, 1.4f, 0.21f};
-constexpr float kSpeed = 0.75f;
+constexpr PanelSlide kSlide{0.45f, 0.5f, kClosed, 0.75f, false};
 }  // namespace
 
 void HomedoorL::onStart() {
@@ -17,32 +19,19 @@ void HomedoorL::onFrame() {
     const float dt = platform::frameTime();
 
     // Opening runs towards -x; the end is tested before the move.
-    if (isOpen) {
-        if (panel.localPosition().x <= 0.45f) {
-            isOpen = false;
-            platform::debugLog("Opened");
-        }
-        panel.translate({-kSpeed * dt, 0, 0});
-    }
+    if (isOpen) kSlide.open(panel, isOpen, dt);
 
-    if (isClose) {
-        if (panel.localPosition().x > 0.5f) {
-            isClose = false;
-            platform::debugLog("Closed");
-            panel.setLocalPosition(kClosed);
-        }
-        panel.translate({kSpeed * dt, 0, 0});
-    }
+    if (isClose) kSlide.close(panel, isClose, dt);
 }
 
 void HomedoorL::TappedOpen() {
     isClose = false;
-    isOpen = gameObject().localPosition().x > 0.45f;
+    isOpen = kSlide.canOpen(gameObject());
 }
 
 void HomedoorL::TappedClose() {
     isOpen = false;
-    isClose = gameObject().localPosition().x < 0.5f;
+    isClose = kSlide.canClose(gameObject());
 }
 
 void HomedoorL::describe(platform::ClassBuilder<HomedoorL>& c) {

@@ -3,11 +3,13 @@
 
 #include "classic/Main2.h"
 
+#include "doors/PanelSlide.h"
+
 namespace game {
 
 namespace {
 constexpr platform::Vec3 kClosed{0.406f, 1.4f, 0.2f};
-constexpr float kSpeed = 0.75f;
+constexpr PanelSlide kSlide{0.45f, 0.406f, kClosed, 0.75f, true};
 }  // namespace
 
 void HomedoorR::onStart() {
@@ -28,33 +30,20 @@ void HomedoorR::onFrame() {
     DoorOK.setShown(closed);
 
     // 3. Opening: the end is tested before the move, so the panel stops a step past it.
-    if (isOpen) {
-        if (panel.localPosition().x >= 0.45f) {
-            isOpen = false;
-            platform::debugLog("Opened");
-        }
-        panel.translate({kSpeed * dt, 0, 0});
-    }
+    if (isOpen) kSlide.open(panel, isOpen, dt);
 
     // 4. Closing: set down at the closed end, then still moved one step (still counts as closed).
-    if (isClose) {
-        if (panel.localPosition().x < 0.406f) {
-            isClose = false;
-            platform::debugLog("Closed");
-            panel.setLocalPosition(kClosed);
-        }
-        panel.translate({-kSpeed * dt, 0, 0});
-    }
+    if (isClose) kSlide.close(panel, isClose, dt);
 }
 
 void HomedoorR::TappedOpen() {
     isClose = false;
-    isOpen = gameObject().localPosition().x < 0.45f;
+    isOpen = kSlide.canOpen(gameObject());
 }
 
 void HomedoorR::TappedClose() {
     isOpen = false;
-    isClose = gameObject().localPosition().x > 0.406f;
+    isClose = kSlide.canClose(gameObject());
 }
 
 void HomedoorR::describe(platform::ClassBuilder<HomedoorR>& c) {

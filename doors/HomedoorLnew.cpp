@@ -1,11 +1,13 @@
 // Left platform-door leaf of the subway run: movement only.
 #include "doors/HomedoorLnew.h"
 
+#include "doors/PanelSlide.h"
+
 namespace game {
 
 namespace {
 constexpr platform::Vec3 kClosed{39.9f, 2.8f, 2.22f};
-constexpr float kSpeed = 0.75f;
+constexpr PanelSlide kSlide{36.1f, 39.9f, kClosed, 0.75f, false};
 }  // namespace
 
 void HomedoorLnew::onStart() {
@@ -17,32 +19,19 @@ void HomedoorLnew::onFrame() {
     const float dt = platform::frameTime();
 
     // Opening runs towards -x; the end is tested before the move.
-    if (isOpen) {
-        if (leaf.localPosition().x <= 36.1f) {
-            isOpen = false;
-            platform::debugLog("Opened");
-        }
-        leaf.translate({-kSpeed * dt, 0, 0});
-    }
+    if (isOpen) kSlide.open(leaf, isOpen, dt);
 
-    if (isClose) {
-        if (leaf.localPosition().x > 39.9f) {
-            isClose = false;
-            platform::debugLog("Closed");
-            leaf.setLocalPosition(kClosed);
-        }
-        leaf.translate({kSpeed * dt, 0, 0});
-    }
+    if (isClose) kSlide.close(leaf, isClose, dt);
 }
 
 void HomedoorLnew::TappedOpen() {
     isClose = false;
-    isOpen = gameObject().localPosition().x > 36.1f;
+    isOpen = kSlide.canOpen(gameObject());
 }
 
 void HomedoorLnew::TappedClose() {
     isOpen = false;
-    isClose = gameObject().localPosition().x < 39.9f;
+    isClose = kSlide.canClose(gameObject());
 }
 
 void HomedoorLnew::describe(platform::ClassBuilder<HomedoorLnew>& c) {

@@ -1,6 +1,7 @@
 // Right platform-door leaf of the subway run: indicators, movement, platform-door state.
 #include "doors/HomedorrRnew.h"
 
+#include "doors/PanelSlide.h"
 #include "passengers/Human1.h"
 #include "run/ZarnoMain.h"
 
@@ -8,7 +9,7 @@ namespace game {
 
 namespace {
 constexpr platform::Vec3 kClosed{32.8f, 2.8f, 2.22f};
-constexpr float kSpeed = 0.75f;
+constexpr PanelSlide kSlide{35.9f, 32.8f, kClosed, 0.75f, true};
 }  // namespace
 
 void HomedorrRnew::onStart() {
@@ -43,33 +44,20 @@ void HomedorrRnew::onFrame() {
     }
 
     // 4. Opening: the end is tested before the move, so the leaf stops a step past it.
-    if (isOpen) {
-        if (leaf.localPosition().x >= 35.9f) {
-            isOpen = false;
-            platform::debugLog("Opened");
-        }
-        leaf.translate({kSpeed * dt, 0, 0});
-    }
+    if (isOpen) kSlide.open(leaf, isOpen, dt);
 
     // 5. Closing: set down at the closed end, then still moved one step.
-    if (isClose) {
-        if (leaf.localPosition().x < 32.8f) {
-            isClose = false;
-            platform::debugLog("Closed");
-            leaf.setLocalPosition(kClosed);
-        }
-        leaf.translate({-kSpeed * dt, 0, 0});
-    }
+    if (isClose) kSlide.close(leaf, isClose, dt);
 }
 
 void HomedorrRnew::TappedOpen() {
     isClose = false;
-    isOpen = gameObject().localPosition().x < 35.9f;
+    isOpen = kSlide.canOpen(gameObject());
 }
 
 void HomedorrRnew::TappedClose() {
     isOpen = false;
-    isClose = gameObject().localPosition().x > 32.8f;
+    isClose = kSlide.canClose(gameObject());
 }
 
 void HomedorrRnew::describe(platform::ClassBuilder<HomedorrRnew>& c) {
