@@ -63,11 +63,13 @@ std::string Replay::beforeFrame() {
             if (r.ec != std::errc()) return "replay line " + std::to_string(next_) + ": bad frames count";
             if (n == 0) continue;
             waiting_ = n - 1;  // this frame is the first of them
+            runner_.flush();
             return {};
         }
         std::string error = runner_.execute(line);
         if (!error.empty()) return "replay line " + std::to_string(next_) + ": " + error;
     }
+    runner_.flush();
     return {};
 }
 

@@ -60,6 +60,8 @@ public:
     std::string execute(std::string_view line);
 
     void event(std::string_view kind, std::span<const platform::EventField> fields) override;
+    /// Writes out what has been printed so far.
+    void flush();
 
 private:
     struct Target;
@@ -68,7 +70,6 @@ private:
     std::string writePath(const Target& t, std::string_view value);
     std::string compare(const Target& t, std::string_view value, bool& equal);
     void writeStore(JsonLine& json);
-    void flush();
     void step();
 
     platform::Engine& engine_;
