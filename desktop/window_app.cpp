@@ -250,7 +250,6 @@ int playInWindow(const WindowOptions& options) {
         const sim::Options& o = options.session;
         platform::Engine engine({o.sceneDir, o.seed});
         engine.device().month = o.month;
-        std::ostringstream quiet;
         // The runner serves replays and the events the player asked to see on the terminal.
         sim::Runner runner(engine, std::cout, std::cerr);
         runner.setEventFilter(o.events.empty() ? std::set<std::string, std::less<>>{"(none)"} : o.events);

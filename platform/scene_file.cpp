@@ -100,7 +100,6 @@ void checkKeys(const json& j, std::initializer_list<std::string_view> allowed, c
 }
 
 struct Parser {
-    std::string_view text;
     SceneDesc& scene;
     Checker& check;
     std::unordered_map<std::string, int> ids;               ///< object id -> index
@@ -635,7 +634,7 @@ std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesyst
     checkKeys(root, {"scene", "assets", "animators", "objects", "templates"}, "", check);
     if (root.contains("scene") && (!root["scene"].is_string() || root["scene"].get<std::string>() != sceneName))
         check.fail("scene", "names " + root["scene"].dump() + " but the file is for scene " + inQuotes(sceneName));
-    Parser p{text, *scene, check, {}, {}, {}, {}};
+    Parser p{*scene, check, {}, {}, {}, {}};
     if (root.contains("assets")) p.assets(root["assets"]);
     if (root.contains("animators")) p.animators(root["animators"]);
     if (root.contains("objects")) p.collect(root["objects"], -1, false, "objects");

@@ -94,7 +94,7 @@ void Autopilot::beforeFrame() {
         openedHere_ = false;
         buzzed_ = false;
         readySince_ = 0;
-        doorsOpenSince_ = 0;
+        doorsStoodOpen_ = false;
         setActivity("running");
         return;
     }
@@ -118,12 +118,12 @@ void Autopilot::beforeFrame() {
     if (open) {
         wasClosedStill_ = false;
         if (doorMoving) {
-            doorsOpenSince_ = 0;
+            doorsStoodOpen_ = false;
             setActivity("doors opening");
             return;
         }
-        if (doorsOpenSince_ == 0) {
-            doorsOpenSince_ = frame;
+        if (!doorsStoodOpen_) {
+            doorsStoodOpen_ = true;
             openTime_ = now;
         }
         if (now - openTime_ < dwell_) {

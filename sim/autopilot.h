@@ -55,7 +55,7 @@ private:
     bool hadPlatform_ = false;
     float lastPlatformX_ = 0;
     bool moving_ = false;
-    std::uint64_t doorsOpenSince_ = 0;   ///< frame the doors stood fully open
+    bool doorsStoodOpen_ = false;        ///< the doors have stood fully open at this opening
     std::uint64_t doorsClosedSince_ = 0; ///< frame the closing finished
     std::uint64_t readySince_ = 0;       ///< frame everything was first seen ready
     double openTime_ = 0;                ///< game time the doors stood fully open

@@ -311,14 +311,10 @@ Reading readTarget(const FieldInfo& field, Behaviour* instance, bool missing, co
 
 }  // namespace
 
-bool Runner::readPath(const Target& t, JsonLine& json) {
-    readTarget(*t.field, t.instance, t.missing, t.sub).write(json);
-    return true;
-}
+void Runner::readPath(const Target& t, JsonLine& json) { readTarget(*t.field, t.instance, t.missing, t.sub).write(json); }
 
-std::string Runner::compare(const Target& t, std::string_view value, bool& equal) {
-    equal = readTarget(*t.field, t.instance, t.missing, t.sub).equals(parseValue(value));
-    return {};
+bool Runner::reads(const Target& t, std::string_view value) {
+    return readTarget(*t.field, t.instance, t.missing, t.sub).equals(parseValue(value));
 }
 
 std::string Runner::writePath(const Target& t, std::string_view text) {
@@ -458,13 +454,12 @@ std::string Runner::execute(std::string_view text) {
         if (!rest.empty() && !parseInt(rest, limit)) return "until: N must be a whole number, got \"" + std::string(rest) + "\"";
         Target t;
         if (auto e = resolve(path, t); !e.empty()) return e;
-        bool equal = false;
-        compare(t, value, equal);
+        bool equal = reads(t, value);
         for (std::uint64_t i = 0; !equal && i < limit; ++i) {
             step();
             Target again;  // instances may have come or gone
             resolve(path, again);
-            compare(again, value, equal);
+            equal = reads(again, value);
             t = again;
         }
         header("until", path);

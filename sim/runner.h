@@ -66,9 +66,9 @@ public:
 private:
     struct Target;
     std::string resolve(std::string_view path, Target& out);
-    bool readPath(const Target& t, JsonLine& json);
+    void readPath(const Target& t, JsonLine& json);
     std::string writePath(const Target& t, std::string_view value);
-    std::string compare(const Target& t, std::string_view value, bool& equal);
+    bool reads(const Target& t, std::string_view value);
     void writeStore(JsonLine& json);
     void step();
 
