@@ -24,7 +24,7 @@ void DoorLight::onFrame() {
 
 void DoorLight::describe(platform::ClassBuilder<DoorLight>& c) {
     using T = DoorLight;
-    c.field("akalight", &T::akalight).working("time", &T::time);
+    c.field("akalight", &T::akalight).working("time", &T::time).startHidesItsObject();
 }
 
 }  // namespace game

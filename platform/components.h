@@ -124,6 +124,34 @@ struct Visual {
     Rgba color = 0xb0b0b0ff;
 };
 
+/// A shown flag bound to a condition of the scene file ("shownWhen"): once a frame the
+/// engine sets the object's own shown flag to whether the condition holds (the frame
+/// order in engine.h says when). Names were resolved at load, so evaluating it is a walk
+/// over a few nodes with no lookups.
+struct ShownCondition {
+    enum class Op : std::uint8_t {
+        All,    ///< every member holds (none: holds)
+        Any,    ///< some member holds (none: does not hold)
+        Shown,  ///< `object`'s own shown flag is `expect` (a gone object counts as hidden)
+        Flag,   ///< the class-level bool at `field` is `expect`
+        Int32,  ///< the class-level 32-bit integer at `field` is `number`
+        Int64,  ///< the class-level 64-bit integer at `field` is `number`
+    };
+    struct Node {
+        Op op = Op::All;
+        bool expect = true;
+        std::uint32_t size = 1;        ///< nodes in this subtree, itself included
+        std::int64_t number = 0;
+        const void* field = nullptr;
+        ObjectRef object;
+    };
+    /// Prefix order: a group is followed by its members' subtrees.
+    std::vector<Node> nodes;
+
+    bool holds() const { return nodes.empty() || holds(0); }
+    bool holds(std::size_t at) const;
+};
+
 /// A viewpoint; the shown camera is the one the window draws through.
 struct Camera {
     float fieldOfView = 60;  ///< vertical, degrees

@@ -198,6 +198,7 @@ void Engine::runFrame(float dt) {
     runVideos();
     runAnimation(dt);
     world_->flushDestroyed();
+    runShownBindings();
 }
 
 void Engine::runStarts() {
@@ -278,6 +279,15 @@ void Engine::runAnimation(float dt) {
         }
         float speed = a.speed();
         if (speed != 0) o->ref().translate({0, 0, speed * dt});
+    }
+}
+
+void Engine::runShownBindings() {
+    // Show and hide callbacks may spawn bound objects, which wait for the next frame.
+    const auto& list = world_->bound();
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        GameObject* o = list[i];
+        if (!o->destroyed()) world_->setShown(o, o->shownWhen->holds());
     }
 }
 

@@ -72,6 +72,15 @@ enum class InputKind : std::uint8_t { Click, Down, Up };
 ///     state's speed times dt.
 ///  8. Objects destroyed during the frame are freed, children with them. Until then they
 ///     can be found and read, but their own behaviours get no further callbacks.
+///  9. Shown bindings: every object whose scene file gives it a "shownWhen" takes the own
+///     shown flag its condition gives, in creation order, from the class-level fields and
+///     shown flags as this frame's logic left them (an object freed in step 8 counts as
+///     hidden). So what is drawn after this frame matches the logic's state at its end.
+///     A condition that reads another bound object sees that object's new flag when it
+///     comes earlier in creation order, and last frame's otherwise. Show and hide
+///     callbacks run here as anywhere; behaviours shown here start next frame. Logic that
+///     copies a bound flag in its frame step sees it in the next frame, one frame late.
+///     Until the end of its first frame an object has the shown flag its file gives.
 /// Rendering (by a front end) comes after runFrame returns.
 class Engine {
 public:
@@ -157,6 +166,7 @@ private:
     void runDelayed();
     void runVideos();
     void runAnimation(float dt);
+    void runShownBindings();
 
     Options options_;
     std::unique_ptr<World> world_;

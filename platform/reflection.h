@@ -69,6 +69,9 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
     std::vector<std::uint16_t> referenceFields;  ///< instance fields that refer to objects
+    /// Its start may hide its own object. An object carrying it must be authored shown:
+    /// a hidden one gets its start only at its first showing, which the start then undoes.
+    bool startHidesItsObject = false;
 
     const FieldInfo* field(std::string_view n) const;
     int handlerIndex(std::string_view n) const;  ///< -1 when unknown
@@ -126,6 +129,12 @@ public:
         f.role = FieldRole::Shared;
         f.sharedAddress = address;
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// Says that the class's start may hide its own object (see ClassInfo).
+    ClassBuilder& startHidesItsObject() {
+        info_.startHidesItsObject = true;
         return *this;
     }
 

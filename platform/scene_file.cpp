@@ -285,8 +285,8 @@ struct Parser {
         ObjectDesc& d = scene.objects[index];
         const std::string& w = where[index];
         checkKeys(o, {"name", "id", "tag", "shown", "keep", "position", "rotation", "collider", "body", "animator",
-                      "source", "label", "picture", "button", "video", "joystick", "visual", "camera", "behaviours",
-                      "children"},
+                      "source", "label", "picture", "button", "video", "joystick", "visual", "camera", "shownWhen",
+                      "behaviours", "children"},
                   w, check);
         if (o.contains("tag")) {
             if (o["tag"].is_string()) d.tag = o["tag"].get<std::string>();
@@ -326,6 +326,104 @@ struct Parser {
             else if (j.contains("fov")) cam.fieldOfView = j["fov"].get<float>();
             d.camera = cam;
         }
+        if (o.contains("shownWhen")) {
+            d.shownWhen.emplace();
+            condition(o["shownWhen"], d, w + ", shownWhen");
+        }
+    }
+
+    // ---- shown bindings: {"all": [...]}, {"any": [...]}, {"shown": ID}, {"field": "Class.field", "is": V}
+    void condition(const json& j, ObjectDesc& d, const std::string& w) {
+        static const std::string form =
+            "must be {\"all\": [...]}, {\"any\": [...]}, {\"shown\": id} or {\"field\": \"Class.field\", \"is\": value}";
+        if (!j.is_object()) return check.fail(w, form);
+        auto& nodes = d.shownWhen->nodes;
+        const std::size_t at = nodes.size();
+        ShownCondition::Node node;
+        int object = -1;
+        const bool all = j.contains("all"), any = j.contains("any");
+        if (all || any) {
+            if (all && any) return check.fail(w, "gives both \"all\" and \"any\"; nest one inside the other");
+            const char* key = any ? "any" : "all";
+            checkKeys(j, {key}, w, check);
+            const json& list = j[key];
+            if (!list.is_array()) return check.fail(w + "." + key, "must be a list of conditions");
+            node.op = any ? ShownCondition::Op::Any : ShownCondition::Op::All;
+            nodes.push_back(node);
+            d.shownWhenObjects.push_back(-1);
+            for (std::size_t i = 0; i < list.size(); ++i)
+                condition(list[i], d, w + "." + key + "[" + std::to_string(i) + "]");
+            nodes[at].size = static_cast<std::uint32_t>(nodes.size() - at);
+            return;
+        }
+        if (j.contains("shown")) {
+            checkKeys(j, {"shown", "is"}, w, check);
+            bool bad = false;
+            object = resolveObject(j["shown"], w + ".shown", bad);
+            if (bad) return;
+            if (object < 0) return check.fail(w + ".shown", "must be the id of an object");
+            if (j.contains("is")) {
+                if (!j["is"].is_boolean()) return check.fail(w + ".is", "must be true or false");
+                node.expect = j["is"].get<bool>();
+            }
+            node.op = ShownCondition::Op::Shown;
+        } else if (j.contains("field")) {
+            checkKeys(j, {"field", "is"}, w, check);
+            if (!fieldCondition(j, node, w)) return;
+        } else {
+            return check.fail(w, form);
+        }
+        nodes.push_back(node);
+        d.shownWhenObjects.push_back(object);
+    }
+
+    bool fieldCondition(const json& j, ShownCondition::Node& node, const std::string& w) {
+        const std::string fw = w + ".field";
+        std::string full = j["field"].is_string() ? j["field"].get<std::string>() : "";
+        auto dot = full.find('.');
+        const ClassInfo* cls = dot == std::string::npos ? nullptr : Registry::global().find(full.substr(0, dot));
+        if (!cls) {
+            check.fail(fw, "must be \"Class.field\" with a known class: " + j["field"].dump());
+            return false;
+        }
+        const FieldInfo* fi = cls->field(full.substr(dot + 1));
+        if (!fi) {
+            check.fail(fw, "class " + cls->name + " has no field " + inQuotes(full.substr(dot + 1)));
+            return false;
+        }
+        if (fi->role != FieldRole::Shared) {
+            check.fail(fw, inQuotes(full) + " is an instance field; a shown binding reads only class-level fields");
+            return false;
+        }
+        if (fi->kind != FieldKind::Bool && fi->kind != FieldKind::Int && fi->kind != FieldKind::Long) {
+            check.fail(fw, inQuotes(full) + " is a " + std::string(toString(fi->kind)) +
+                               "; a shown binding compares only true/false and whole-number fields");
+            return false;
+        }
+        node.field = fi->sharedAddress;
+        if (!j.contains("is")) {
+            check.fail(w, "needs \"is\": the value " + inQuotes(full) + " must have");
+            return false;
+        }
+        const json& is = j["is"];
+        if (fi->kind == FieldKind::Bool) {
+            if (!is.is_boolean()) {
+                check.fail(w + ".is", inQuotes(full) + " is true or false, got " + is.dump());
+                return false;
+            }
+            node.op = ShownCondition::Op::Flag;
+            node.expect = is.get<bool>();
+            return true;
+        }
+        const bool whole = is.is_number_integer() && !(is.is_number_unsigned() && is.get<std::uint64_t>() > std::uint64_t(INT64_MAX));
+        const std::int64_t v = whole ? is.get<std::int64_t>() : 0;
+        if (!whole || (fi->kind == FieldKind::Int && (v < INT32_MIN || v > INT32_MAX))) {
+            check.fail(w + ".is", inQuotes(full) + " is a " + std::string(toString(fi->kind)) + ", got " + is.dump());
+            return false;
+        }
+        node.op = fi->kind == FieldKind::Int ? ShownCondition::Op::Int32 : ShownCondition::Op::Int64;
+        node.number = v;
+        return true;
     }
 
     void collider(const json& j, ObjectDesc& d, const std::string& w) {
@@ -737,6 +835,7 @@ void SceneLibrary::instantiate(const SceneDesc& desc, Engine& engine) {
         if (d.joystick) o->joystick = std::make_unique<Joystick>(*d.joystick);
         o->visual = d.visual;
         o->camera = d.camera;
+        o->shownWhen = d.shownWhen;
         for (const auto& bd : d.behaviours) world.attach(o, *bd.cls);
     }
     // Field values and listeners once every object exists, so references can point anywhere.
@@ -762,6 +861,10 @@ void SceneLibrary::instantiate(const SceneDesc& desc, Engine& engine) {
                 for (const auto& l : d.listeners[k])
                     lists[k]->push_back({built[static_cast<std::size_t>(l.target)]->ref(), l.classId, l.handler, {}});
         }
+        if (o->shownWhen)
+            for (std::size_t k = 0; k < d.shownWhenObjects.size(); ++k)
+                if (int at = d.shownWhenObjects[k]; at >= 0)
+                    o->shownWhen->nodes[k].object = built[static_cast<std::size_t>(at)]->ref();
         if (!d.shown) o->shownSelf_ = false;
     }
     for (std::size_t i = 0; i < desc.objects.size(); ++i) {

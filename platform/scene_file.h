@@ -59,6 +59,8 @@ struct ObjectDesc {
     std::optional<Joystick> joystick;
     std::optional<Visual> visual;
     std::optional<Camera> camera;
+    std::optional<ShownCondition> shownWhen;    ///< without its object references
+    std::vector<int> shownWhenObjects;          ///< per node: the object it reads, or -1
     std::vector<BehaviourDesc> behaviours;
 };
 

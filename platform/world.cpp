@@ -37,6 +37,25 @@ Behaviour* GameObject::behaviourOf(const ClassInfo& cls) const {
     return nullptr;
 }
 
+bool ShownCondition::holds(std::size_t at) const {
+    const Node& n = nodes[at];
+    switch (n.op) {
+        case Op::All:
+        case Op::Any: {
+            // The first member that settles the group ends it.
+            const bool settles = n.op == Op::Any;
+            for (std::size_t i = at + 1, end = at + n.size; i < end; i += nodes[i].size)
+                if (holds(i) == settles) return settles;
+            return !settles;
+        }
+        case Op::Shown: return n.object.shown() == n.expect;
+        case Op::Flag: return *static_cast<const bool*>(n.field) == n.expect;
+        case Op::Int32: return *static_cast<const std::int32_t*>(n.field) == n.number;
+        case Op::Int64: return *static_cast<const std::int64_t*>(n.field) == n.number;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- World
 
 World::World(Engine& engine) : engine_(engine) {
@@ -94,6 +113,7 @@ void World::registerObject(GameObject* o) {
     if (o->collider) colliders_.push_back(o);
     if (o->animator) animated_.push_back(o);
     if (o->video) videos_.push_back(o);
+    if (o->shownWhen) bound_.push_back(o);
     for (auto& b : o->behaviours) {
         b->order_ = o->order_;
         behaviours_.push_back(b.get());
@@ -271,6 +291,7 @@ GameObject* World::copyTree(const GameObject& s, GameObject* parent,
     if (s.joystick) c->joystick = std::make_unique<Joystick>(*s.joystick);
     c->visual = s.visual;
     c->camera = s.camera;
+    c->shownWhen = s.shownWhen;
     for (const auto& b : s.behaviours) {
         auto copy = b->classInfo().clone(*b);
         copy->owner_ = c;
@@ -299,6 +320,8 @@ GameObject* World::spawn(const GameObject& source, Vec3 position, Vec3 euler) {
         if (to->button)
             for (auto* list : {&to->button->onClick, &to->button->onDown, &to->button->onUp})
                 for (auto& l : *list) remap(l.target);
+        if (to->shownWhen)
+            for (auto& node : to->shownWhen->nodes) remap(node.object);
     }
     root->localPosition = position;
     setLocalEuler(root, euler);
@@ -330,6 +353,7 @@ void World::compactLists() {
     std::erase_if(colliders_, deadObject);
     std::erase_if(animated_, deadObject);
     std::erase_if(videos_, deadObject);
+    std::erase_if(bound_, deadObject);
     std::erase_if(behaviours_, deadBehaviour);
     std::erase_if(frameList_, deadBehaviour);
     std::erase_if(fixedList_, deadBehaviour);

@@ -44,6 +44,7 @@ public:
     std::unique_ptr<Joystick> joystick;
     std::optional<Visual> visual;
     std::optional<Camera> camera;
+    std::optional<ShownCondition> shownWhen;  ///< the scene binds its shown flag to this
 
     std::vector<std::unique_ptr<Behaviour>> behaviours;
 
@@ -139,6 +140,7 @@ public:
     const std::vector<GameObject*>& colliders() const { return colliders_; }
     const std::vector<GameObject*>& animated() const { return animated_; }
     const std::vector<GameObject*>& videos() const { return videos_; }
+    const std::vector<GameObject*>& bound() const { return bound_; }   ///< objects with `shownWhen`
 
     std::size_t liveCount() const { return objects_.size(); }
 
@@ -167,6 +169,7 @@ private:
     std::vector<GameObject*> colliders_;
     std::vector<GameObject*> animated_;
     std::vector<GameObject*> videos_;
+    std::vector<GameObject*> bound_;
     std::vector<GameObject*> doomed_;   ///< destroyed this frame, freed at its end
     struct NameHash {
         using is_transparent = void;

@@ -18,6 +18,6 @@ void genten::onFrame() {
     }
 }
 
-void genten::describe(platform::ClassBuilder<genten>& c) { c.working("time", &genten::time); }
+void genten::describe(platform::ClassBuilder<genten>& c) { c.working("time", &genten::time).startHidesItsObject(); }
 
 }  // namespace game

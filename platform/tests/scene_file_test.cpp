@@ -79,6 +79,8 @@ public:
     ClipRef clearedClip{77};
     std::int32_t steps = 0;
     inline static std::int32_t sharedCount = 0;
+    inline static bool sharedFlag = false;
+    inline static float sharedRatio = 0;
 
     static void describe(ClassBuilder<SfAll>& b) {
         b.field("flag", &SfAll::flag)
@@ -102,7 +104,9 @@ public:
             .field("cleared", &SfAll::cleared)
             .field("clearedClip", &SfAll::clearedClip)
             .working("steps", &SfAll::steps)
-            .shared("sharedCount", &SfAll::sharedCount);
+            .shared("sharedCount", &SfAll::sharedCount)
+            .shared("sharedFlag", &SfAll::sharedFlag)
+            .shared("sharedRatio", &SfAll::sharedRatio);
     }
 };
 
@@ -530,6 +534,40 @@ const BadFile kBadFiles[] = {
      {R"(objects[1] "a", button.onDown[0].target)", R"("b")", "SfProbe"}},
     {"KeepOnAChild", R"({"objects": [{"name": "root", "children": [{"name": "kid", "keep": true}]}]})",
      {R"(objects[0] "root" > children[0] "kid", keep)"}},
+    // Shown bindings: every name is checked at load, and the message gives the place inside the condition.
+    {"ShownWhenNotACondition", R"({"objects": [{"name": "lamp", "shownWhen": true}]})",
+     {R"(objects[0] "lamp", shownWhen)", R"("any")"}},
+    {"ShownWhenUnknownKey", R"({"objects": [{"name": "lamp", "shownWhen": {"shown": "lamp", "was": true}}]})",
+     {R"(objects[0] "lamp", shownWhen)", R"(unknown key "was")"}},
+    {"ShownWhenAllAndAny", R"({"objects": [{"name": "lamp", "shownWhen": {"all": [], "any": []}}]})",
+     {R"(objects[0] "lamp", shownWhen)", R"(both "all" and "any")"}},
+    {"ShownWhenGroupNotAList", R"({"objects": [{"name": "lamp", "shownWhen": {"any": {"shown": "lamp"}}}]})",
+     {R"(objects[0] "lamp", shownWhen.any)", "list"}},
+    {"ShownWhenUnknownObject",
+     R"({"objects": [{"name": "car", "children": [{"name": "lamp",
+                      "shownWhen": {"any": [{"shown": "car"}, {"all": [{"shown": "ghost"}]}]}}]}]})",
+     {R"(objects[0] "car" > children[0] "lamp", shownWhen.any[1].all[0].shown)", R"("ghost")"}},
+    {"ShownWhenShownIsNotABool", R"({"objects": [{"name": "lamp", "shownWhen": {"shown": "lamp", "is": 1}}]})",
+     {R"(objects[0] "lamp", shownWhen.is)"}},
+    {"ShownWhenUnknownClass",
+     R"({"objects": [{"name": "lamp", "shownWhen": {"field": "SfNoSuch.open", "is": true}}]})",
+     {R"(objects[0] "lamp", shownWhen.field)", "SfNoSuch.open"}},
+    {"ShownWhenUnknownField",
+     R"({"objects": [{"name": "lamp", "shownWhen": {"any": [{"field": "SfAll.open", "is": true}]}}]})",
+     {R"(objects[0] "lamp", shownWhen.any[0].field)", R"(no field "open")"}},
+    {"ShownWhenInstanceField", R"({"objects": [{"name": "lamp", "shownWhen": {"field": "SfAll.flag", "is": true}}]})",
+     {R"(objects[0] "lamp", shownWhen.field)", "instance field"}},
+    {"ShownWhenRealField",
+     R"({"objects": [{"name": "lamp", "shownWhen": {"field": "SfAll.sharedRatio", "is": 0}}]})",
+     {R"(objects[0] "lamp", shownWhen.field)", "32-bit real"}},
+    {"ShownWhenFieldWithoutIs", R"({"objects": [{"name": "lamp", "shownWhen": {"field": "SfAll.sharedFlag"}}]})",
+     {R"(objects[0] "lamp", shownWhen)", R"(needs "is")"}},
+    {"ShownWhenFlagGivenNumber",
+     R"({"objects": [{"name": "lamp", "shownWhen": {"field": "SfAll.sharedFlag", "is": 0}}]})",
+     {R"(objects[0] "lamp", shownWhen.is)", "true or false"}},
+    {"ShownWhenCountOutOfRange",
+     R"({"objects": [{"name": "lamp", "shownWhen": {"field": "SfAll.sharedCount", "is": 3000000000}}]})",
+     {R"(objects[0] "lamp", shownWhen.is)", "3000000000"}},
 };
 
 void PrintTo(const BadFile& bad, std::ostream* os) { *os << bad.name; }

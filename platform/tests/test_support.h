@@ -47,6 +47,7 @@ public:
     platform::ObjectRef link;        ///< scene-set reference
     platform::ObjectRef link2;       ///< scene-set reference
     static inline std::int32_t shared = 0;  ///< class-level
+    static inline bool sharedFlag = false;  ///< class-level
 
     static std::multimap<std::string, Action>& actions() {
         static std::multimap<std::string, Action> a;
@@ -60,6 +61,7 @@ public:
             .field("link", &Recorder::link)
             .field("link2", &Recorder::link2)
             .shared("shared", &Recorder::shared)
+            .shared("sharedFlag", &Recorder::sharedFlag)
             .handler("ping", &Recorder::ping)
             .handler("pong", &Recorder::pong);
     }
@@ -193,6 +195,7 @@ protected:
         callLog().clear();
         Recorder::actions().clear();
         Recorder::shared = 0;
+        Recorder::sharedFlag = false;
         makeEngine(1);
     }
 
