@@ -86,12 +86,16 @@ CLIPS = {
 }
 
 PICTURES = {
-    **{f"door{n}": {"color": c} for n, c in zip(range(1, 6), ["#c0c4c8", "#b8c8b0", "#c8b8a8", "#a8b8c8", "#c8c0a0"])},
-    "card_nobori": {"color": "#f4f0e0", "text": "上り時刻表"},
-    "card_kudari": {"color": "#e0f0f4", "text": "下り時刻表"},
+    # The door of the chosen train type; the picture says which type it is.
+    **{f"door{n}": {"color": c, "text": f"ドア {n}形\nDOOR TYPE {n}"}
+       for n, c in zip(range(1, 6), ["#c0c4c8", "#b8c8b0", "#c8b8a8", "#a8b8c8", "#c8c0a0"])},
+    # Which timetable the run keeps: a flat plate, not a control.
+    "card_nobori": {"color": "#18202ab0"},
+    "card_kudari": {"color": "#18202ab0"},
     "lamp_red": {"color": "#ff3030"},
     "lamp_off": {"color": "#402020"},
     "bar_segment": {"color": "#f0a020"},
+    "bar_frame": {"color": "#00000070"},
     "kinkyu_off": {"color": "#c02020"},
     "kinkyu_on": {"color": "#ff7070"},
     "lamp_blue": {"color": "#3080ff"},
@@ -123,15 +127,40 @@ def ui_label(name, text, rect, size=40, color="#ffffff", shown=True, align="cent
     return o
 
 
-def notice(name, text, rect, color="#ffffff", clip_name=None, hide_after_a_second=False, **extra):
+# Small captions that say what a number or a lamp row is.
+CAPTION_SIZE = 26
+CAPTION_COLOR = "#b8c0c8"
+
+# The status column at the left: one line each, the player's own language after the Japanese.
+STATUS_RECTS = [[40, 250 + 52 * i, 480, 48] for i in range(5)]
+
+
+def status(name, text, row, color):
+    return notice(name, text, STATUS_RECTS[row], color=color, size=30, align="left")
+
+
+def notice(name, text, rect, color="#ffffff", clip_name=None, align="center", **extra):
     """A screen notice, hidden until the logic shows it; a sound plays while it shows."""
-    o = ui_label(name, text, rect, size=extra.pop("size", 44), color=color, shown=False)
+    o = ui_label(name, text, rect, size=extra.pop("size", 44), color=color, shown=False, align=align)
     if clip_name:
         o["source"] = {"clip": clip_name, "playOnShow": True}
-    if hide_after_a_second:
-        o["behaviours"] = [{"class": "genten"}]
     o.update(extra)
     return o
+
+
+def one_second_notice(name, text, rect, color, clip_name, size=44):
+    """A deduction notice the logic shows and genten hides one second later.
+
+    genten's start hides its object, so the object must start shown, or the start would come
+    only at its first showing and hide the first notice at once. What the player sees and
+    hears is a second object bound to it: it stays hidden while the scene loads (no sound
+    at load) and is shown exactly while the notice is.
+    """
+    return [
+        {"name": name, "behaviours": [{"class": "genten"}]},
+        notice(f"{name}Text", text, rect, color=color, clip_name=clip_name, size=size,
+               shownWhen={"shown": name}),
+    ]
 
 
 def sound(name, clip_name, caption=None, shown=False, loop=False):
@@ -241,9 +270,13 @@ def door_lamps():
 
 
 def side_lamps():
+    # A car's side lamp is lit while its doors are open or its red door lamp is lit, so the
+    # cab panel's repeaters (which copy these) go dark car by car as the doors prove closed.
     lamps = []
     for n, x in enumerate([2.5, -38.0, -78.0, -118.0], start=1):
-        lamps.append(box(f"sokutou{n}", [x, 1.95, 0.1], [0.3, 0.3, 0.1], "#ff8040", shape="lamp",
+        lamps.append(box(f"sokutou{n}", [x, 1.95, 0.1], [0.3, 0.3, 0.1], "#ff8040", shape="lamp", shown=False,
+                         shownWhen={"any": [{"field": "RightController.rightoff", "is": False},
+                                            {"shown": f"akaright{n}"}]},
                          behaviours=[{"class": "Sokutou", "fields": {"akaright": f"akaright{n}"}}]))
     return lamps
 
@@ -274,10 +307,12 @@ def score_object():
 
 
 def congestion_bar():
-    segs = []
+    segs = [ui_label("KonzatsuCaption", "混雑  CROWDING", [1280, 176, 600, 34], size=CAPTION_SIZE,
+                     color=CAPTION_COLOR, align="right"),
+            {"name": "KonzatsuFrame", "picture": {"picture": "bar_frame", "rect": [1496, 212, 379, 38]}}]
     for n in range(1, 16):
         segs.append({"name": f"Konzatsu{n}", "shown": False,
-                     "picture": {"picture": "bar_segment", "rect": [1500 + (n - 1) * 25, 170, 21, 34]}})
+                     "picture": {"picture": "bar_segment", "rect": [1500 + (n - 1) * 25, 214, 21, 34]}})
     return segs
 
 
@@ -319,11 +354,13 @@ def signal_objects():
     return [
         box("SignalPost", [-150, 2.0, -0.6], [0.3, 4.0, 0.3], "#303030"),
         box("Shinko", [-150, 4.2, -0.6], [0.4, 0.4, 0.2], "#30ff60", shape="lamp", shown=False,
-            label={"text": "出発 進行", "rect": [40, 260, 260, 50], "size": 34, "color": "#60ff80"}),
+            label={"text": "出発 進行  SIGNAL: PROCEED", "rect": STATUS_RECTS[0], "size": 30, "color": "#60ff80",
+                   "align": "left"}),
         box("EkiShingo", [-140, 3.6, -0.8], [1.2, 0.5, 0.1], "#202020", shape="lamp"),
-        notice("EkiShinko", "発車 OK", [40, 320, 260, 50], color="#60ff80", size=34),
-        notice("EkiTojime", "戸閉", [40, 380, 260, 50], color="#ffd040", size=34),
-        notice("Saikaihei", "再開閉してください", [560, 420, 800, 70], color="#ff9040"),
+        status("EkiShinko", "発車 OK  STATION: MAY LEAVE", 1, "#60ff80"),
+        status("EkiTojime", "戸閉  STATION: CLOSE DOORS", 2, "#ffd040"),
+        notice("Saikaihei", "再開閉してください\nOPEN AND CLOSE THE DOORS AGAIN", [560, 440, 800, 90],
+               color="#ff9040", size=36),
         sound("leavehousoukutikawaiki", "leave_kutikawa", "Kutikawa行き、発車します。"),
         sound("leavehousoukinzaikiiki", "leave_kinzaiki", "Kinzaiki行き、発車します。"),
         sound("leavehousoukinzaikiiki2", "leave_kinzaiki", "Kinzaiki行き、発車します。"),
@@ -351,8 +388,12 @@ def clock():
         ui_label("timeLabel", "0:0:0", [40, 24, 300, 70], size=52, align="left"),
         ui_label("diaTime", "", [40, 100, 120, 50], size=34, color="#c0d0ff", align="left"),
         ui_label("ressyabangou", "", [170, 100, 200, 50], size=34, color="#c0d0ff", align="left"),
-        {"name": "sutahunobori", "picture": {"picture": "card_nobori", "rect": [40, 160, 220, 80]}},
-        {"name": "sutahukudari", "shown": False, "picture": {"picture": "card_kudari", "rect": [40, 160, 220, 80]}},
+        {"name": "sutahunobori", "picture": {"picture": "card_nobori", "rect": [40, 160, 480, 48]},
+         "label": {"text": "上り時刻表  UP-LINE TIMETABLE", "rect": [56, 160, 456, 48], "size": 28,
+                   "color": "#d8e0e8", "align": "left"}},
+        {"name": "sutahukudari", "shown": False, "picture": {"picture": "card_kudari", "rect": [40, 160, 480, 48]},
+         "label": {"text": "下り時刻表  DOWN-LINE TIMETABLE", "rect": [56, 160, 456, 48], "size": 28,
+                   "color": "#d8e0e8", "align": "left"}},
         notice("Okure15min", "15分遅れ", [380, 24, 220, 60], color="#ffb040", size=36),
         notice("Okure35min", "35分遅れ", [380, 24, 220, 60], color="#ff6040", size=36),
         {"name": "Clock", "behaviours": [{"class": "TimeController", "fields": {
@@ -364,24 +405,25 @@ def clock():
 
 def score_notices():
     return [
-        ui_label("jyousyaritu", "0   0   0   0", [1480, 100, 400, 50], size=32, color="#d0d0d0", align="right"),
-        notice("Kiken", "危険！ DANGER -10", [560, 260, 800, 90], color="#ff4040", clip_name="notice",
-               hide_after_a_second=True),
-        notice("Genten", "減点 -10", [560, 360, 800, 90], color="#ff8040", clip_name="notice",
-               hide_after_a_second=True),
-        notice("Genten2", "減点 -10 信号を確認", [560, 360, 800, 90], color="#ff8040", clip_name="notice",
-               hide_after_a_second=True),
-        notice("homedoorNO", "ドアが閉まっていません -10", [560, 460, 800, 90], color="#ff8040",
-               clip_name="notice", hide_after_a_second=True),
+        ui_label("jyousyarituCaption", "乗車率 %  BOARDING RATE, CARS 1-4", [1280, 96, 600, 34], size=CAPTION_SIZE,
+                 color=CAPTION_COLOR, align="right"),
+        ui_label("jyousyaritu", "0   0   0   0", [1480, 130, 400, 44], size=32, color="#d0d0d0", align="right"),
+        *one_second_notice("Kiken", "危険！  DANGER -10", [560, 250, 800, 85], "#ff4040", "notice"),
+        *one_second_notice("Genten", "減点 -10  PENALTY -10", [560, 345, 800, 90], "#ff8040", "notice"),
+        *one_second_notice("Genten2", "減点 -10 信号を確認\nPENALTY -10: CHECK THE SIGNAL", [560, 345, 800, 90],
+                           "#ff8040", "notice", size=38),
+        *one_second_notice("homedoorNO", "ドアが閉まっていません -10\nDOORS NOT CLOSED -10", [560, 535, 800, 90],
+                           "#ff8040", "notice", size=38),
     ]
 
 
 def platform_door_indicators():
     return [
-        notice("DoorOK", "ホームドア 閉", [40, 440, 260, 50], color="#80ff80", size=32),
-        ui_label("TeishiitiOK", "停止位置 OK", [40, 500, 260, 50], size=32, color="#80d0ff"),
-        notice("homedoorKeikoku", "ホームドア 挟まり！", [560, 540, 800, 80], color="#ff4040",
-               clip_name="notice"),
+        status("DoorOK", "ホームドア 閉  PLATFORM DOORS SHUT", 3, "#80ff80"),
+        ui_label("TeishiitiOK", "停止位置 OK  AT THE STOP MARK", STATUS_RECTS[4], size=30, color="#80d0ff",
+                 align="left"),
+        notice("homedoorKeikoku", "ホームドア 挟まり！  CAUGHT IN THE PLATFORM DOOR", [460, 630, 1000, 64],
+               color="#ff4040", clip_name="notice", size=36),
     ]
 
 
@@ -391,12 +433,12 @@ def door_switch_indicators():
         # of the chosen train while the door moves. Both come before the door switch in the
         # file and start shown, so their sound behaviours pick the clip at the first frame,
         # before the door switch hides them.
-        notice("OpenObj", "開", [320, 810, 60, 40], color="#80c0ff", size=30,
+        notice("OpenObj", "開 OPEN", [250, 810, 130, 40], color="#80c0ff", size=26,
                source={"clip": "home_chime0", "playOnShow": True},
                behaviours=[{"class": "HomeDoorSound", "fields": {
                    f"TrainSound{n + 1}": f"home_chime{n}" for n in range(7)}}], shown=True),
-        notice("CloseObj", "閉", [320, 810, 60, 40], color="#ffc080", size=30),
-        notice("MoveObj", "ドア動作中", [60, 810, 250, 40], color="#ffffff", size=28,
+        notice("CloseObj", "閉 CLOSE", [250, 810, 130, 40], color="#ffc080", size=26),
+        notice("MoveObj", "ドア動作中 MOVING", [40, 810, 210, 40], color="#ffffff", size=26,
                source={"clip": "door_sound1", "playOnShow": True},
                behaviours=[{"class": "DoorSound", "fields": {
                    f"TrainSound{n}": f"door_sound{n}" for n in range(1, 6)}}], shown=True),
@@ -408,9 +450,9 @@ def emergency_objects():
         box("hijyoushingou", [-160, 3.0, -0.6], [0.5, 0.5, 0.2], "#ff2020", shape="lamp", shown=False,
             source={"clip": "alarm_signal", "playOnShow": True, "loop": True}),
         box("hijyoushingou2", [-160, 2.4, -0.6], [0.5, 0.5, 0.2], "#ff2020", shape="lamp", shown=False,
-            label={"text": "非常信号", "rect": [660, 160, 600, 80], "size": 56, "color": "#ff3030"}),
+            label={"text": "非常信号  EMERGENCY SIGNAL", "rect": [360, 150, 1200, 90], "size": 52, "color": "#ff3030"}),
         box("hijyoushingou3", [-160, 1.8, -0.6], [0.5, 0.5, 0.2], "#ff2020", shape="lamp", shown=False),
-        notice("bougo", "防護無線 受信", [660, 160, 600, 80], color="#ff3030", size=56,
+        notice("bougo", "防護無線 受信  PROTECTION RADIO ALARM", [360, 150, 1200, 90], color="#ff3030", size=52,
                source={"clip": "bougo_alarm", "playOnShow": True, "loop": True}),
         sound("ekihijyousound", "eki_hijyou", "ただいま非常信号を受信したため停車しました。"),
         sound("bougomusensound", "bougo_musen", "ただいま防護無線を受信したため停車しました。"),
@@ -425,12 +467,15 @@ def run_objects():
         sound("Housou02", "housou02", "Huruhashi. 2番線、ドアが閉まります。"),
         sound("Housou03", "housou03", "Zarno. お忘れ物のないようご注意ください。"),
         sound("Housou04", "housou04", "Shinuma. 足元にご注意ください。"),
-        {"name": "Nextstation", "shown": False, "source": {"clip": "next_station", "playOnShow": True},
+        # The arrival notice: genten hides it a second after each showing, so it starts shown
+        # (see one_second_notice); its announcement and chime come from the object bound to it.
+        {"name": "Nextstation", "behaviours": [{"class": "genten"}]},
+        {"name": "NextstationAnnouncement", "shown": False, "shownWhen": {"shown": "Nextstation"},
+         "source": {"clip": "next_station", "playOnShow": True},
          "label": {"text": "次の駅に到着します", "rect": [560, 600, 800, 70], "size": 40, "color": "#fff6c0"},
-         "behaviours": [{"class": "genten"},
-                        {"class": "NewBehaviourScript", "fields": {
-                            **{f"eki{n}": f"eki{n}" for n in range(1, 6)},
-                            **{f"back{n}": f"Back0{n}" for n in range(1, 6)}}}]},
+         "behaviours": [{"class": "NewBehaviourScript", "fields": {
+             **{f"eki{n}": f"eki{n}" for n in range(1, 6)},
+             **{f"back{n}": f"Back0{n}" for n in range(1, 6)}}}]},
         {"name": "dummyBuzz", "shown": False, "source": {"clip": "dummy_buzz", "playOnShow": True}},
         ui_label("ClearObj", "運行終了 RUN CLEARED", [360, 380, 1200, 160], size=96, color="#ffe060", shown=False,
                  source={"clip": "clear", "playOnShow": True}),
@@ -453,8 +498,9 @@ def cab_panel():
     pages = []
     for n in range(1, 5):
         pid = "Setteiobj" if n == 1 else f"Setteiobj{n}"
-        children = [ui_label(f"PageTitle{n}", ["車内放送", "車内放送 2", "空調", "表示灯"][n - 1],
-                             [x0 + 20, y0 + 10, 300, 50], size=34, align="left")]
+        children = [ui_label(f"PageTitle{n}", ["車内放送  ANNOUNCEMENTS", "車内放送 2  ANNOUNCEMENTS 2",
+                                               "空調  AIR CONDITIONING", "表示灯  LAMPS"][n - 1],
+                             [x0 + 20, y0 + 10, 760, 50], size=34, align="left")]
         if n in (1, 2):
             for i in range(6):
                 k = (n - 1) * 6 + i + 1
@@ -463,21 +509,37 @@ def cab_panel():
                 children.append({"name": f"Housou{k}Button", "button": {
                     "rect": [bx, by, 230, 140], "color": "#35507a",
                     "onClick": [listener("CabPanel", f"Mute.Tapped{k}")]},
-                    "label": {"text": f"放送 {k}", "rect": [bx, by, 230, 140], "size": 36}})
+                    "label": {"text": f"放送 {k}\nANNOUNCE {k}", "rect": [bx, by, 230, 140], "size": 36}})
         if n == 3:
             children.append({"name": "AirconButton", "button": {
                 "rect": [x0 + 30, y0 + 90, 300, 140], "color": "#3a6a5a",
                 "onClick": [listener("CabPanel", "Mute.tappedaircon")]},
-                "label": {"text": "空調 切替", "rect": [x0 + 30, y0 + 90, 300, 140], "size": 40}})
+                "label": {"text": "空調 切替\nA/C MODE", "rect": [x0 + 30, y0 + 90, 300, 140], "size": 40}})
         for t in range(1, 5):
             bx = x0 + (t - 1) * 200
             children.append({"name": f"PageTab{t}", "id": f"Page{n}Tab{t}", "button": {
                 "rect": [bx, y0 - 70, 190, 60], "color": "#4a5a6a" if t == n else "#2a3a4a",
                 "onClick": [listener("CabPanel", f"Mute.TappedSettei{t}")]},
-                "label": {"text": ["放送 1", "放送 2", "空調", "表示"][t - 1], "rect": [bx, y0 - 70, 190, 60], "size": 30}})
+                "label": {"text": ["放送 1 ANN.", "放送 2 ANN.", "空調 A/C", "表示 LAMPS"][t - 1],
+                          "rect": [bx, y0 - 70, 190, 60], "size": 30}})
         pages.append({"name": pid, "shown": False,
                       "picture": {"picture": "panel", "rect": page_rect}, "children": children})
+    # Repeater lamps: the panel copies the side lamps into the left row on the up line and
+    # into the right row, in reversed order, on the down line. Under each row, a board with
+    # dark sockets and the car numbers, shown on the side in use (the timetable plate says
+    # which line this is), so a dark repeater reads as "that car is closed".
     lamps = []
+    for side, card, left in (("L", "sutahunobori", 40), ("R", "sutahukudari", 1680)):
+        caption = [30, 580, 360, 34] if side == "L" else [1530, 580, 350, 34]
+        board = [ui_label(f"{side}LampCaption", "側灯  LIT = CAR NOT CLOSED", caption, size=CAPTION_SIZE,
+                          color="#ffc0b0", align="left" if side == "L" else "right")]
+        for n in range(1, 5):
+            lx = left + (n - 1) * 50
+            car = n if side == "L" else 5 - n
+            board.append({"name": f"{side}{n}Socket", "picture": {"picture": "lamp_off", "rect": [lx, 620, 40, 40]}})
+            board.append(ui_label(f"{side}{n}Car", str(car), [lx, 662, 40, 28], size=24, color="#c0c8d0"))
+        lamps.append({"name": f"{side}LampBoard", "shown": side == "L", "shownWhen": {"shown": card},
+                      "children": board})
     for side in ("L", "R"):
         for n in range(1, 5):
             lx = (40 if side == "L" else 1680) + (n - 1) * 50
@@ -498,17 +560,23 @@ def cab_panel():
         {"name": "SetteiButton", "button": {"rect": [1700, 280, 180, 80], "color": "#404858",
                                             "onClick": [listener("CabPanel", "Mute.TappedSettei")]},
          "label": {"text": "設定 PANEL", "rect": [1700, 280, 180, 80], "size": 30}},
-        ui_label("airoff", "空調 切", [1700, 370, 180, 40], size=28, color="#c0c0c0"),
-        ui_label("airhot", "暖房", [1700, 370, 180, 40], size=28, color="#ff9060", shown=False),
-        ui_label("aircool", "冷房", [1700, 370, 180, 40], size=28, color="#60c0ff", shown=False),
-        ui_label("good", "車内 快適", [1700, 410, 180, 40], size=28, color="#80ff80", shown=False),
-        ui_label("cold", "車内 寒い", [1700, 410, 180, 40], size=28, color="#80c0ff", shown=False),
-        ui_label("hot", "車内 暑い", [1700, 410, 180, 40], size=28, color="#ff8060", shown=False),
-        ui_label("temptext", "0  0  0  0", [1640, 450, 240, 40], size=28, color="#ffffff", align="right"),
+        ui_label("airoff", "空調 切  A/C OFF", [1580, 370, 300, 36], size=26, color="#c0c0c0", align="right"),
+        ui_label("airhot", "暖房  HEATING", [1580, 370, 300, 36], size=26, color="#ff9060", shown=False, align="right"),
+        ui_label("aircool", "冷房  COOLING", [1580, 370, 300, 36], size=26, color="#60c0ff", shown=False,
+                 align="right"),
+        ui_label("good", "車内 快適  CAR COMFORTABLE", [1480, 408, 400, 36], size=26, color="#80ff80", shown=False,
+                 align="right"),
+        ui_label("cold", "車内 寒い  CAR TOO COLD", [1480, 408, 400, 36], size=26, color="#80c0ff", shown=False,
+                 align="right"),
+        ui_label("hot", "車内 暑い  CAR TOO HOT", [1480, 408, 400, 36], size=26, color="#ff8060", shown=False,
+                 align="right"),
+        ui_label("temptextCaption", "車内温度 °C  CAR TEMPERATURE, CARS 1-4", [1180, 446, 700, 34],
+                 size=CAPTION_SIZE, color=CAPTION_COLOR, align="right"),
+        ui_label("temptext", "0  0  0  0", [1640, 480, 240, 40], size=28, color="#ffffff", align="right"),
         sound("coolersound", "cooler", None, loop=True),
         sound("heatersound", "heater", None, loop=True),
-        {"name": "dan", "shown": False, "picture": {"picture": "lamp_red", "rect": [1700, 500, 30, 30]}},
-        {"name": "rei", "shown": False, "picture": {"picture": "lamp_blue", "rect": [1740, 500, 30, 30]}},
+        {"name": "dan", "shown": False, "picture": {"picture": "lamp_red", "rect": [1800, 528, 30, 30]}},
+        {"name": "rei", "shown": False, "picture": {"picture": "lamp_blue", "rect": [1840, 528, 30, 30]}},
         *lamps,
         {"name": "CabPanel", "source": {}, "behaviours": [{"class": "Mute", "fields": fields}]},
     ]
