@@ -1,5 +1,6 @@
 // The subway run scene as a player meets it: its wiring, and a careless conductor's
 // deductions, pressing the scene's own buttons.
+#include <array>
 #include <functional>
 #include <set>
 
@@ -87,10 +88,11 @@ TEST_F(ZarnoStageTest, ACarelessConductorIsChargedForEachUnsafeAct) {
         const char* name;
         std::function<void()> act;
         std::vector<std::string> charged;
+        const char* notice;  ///< what the player sees of it, the first time as every time
     };
     const Case cases[] = {
         {"buzzer before the departure time", [this] { click("BuzzerButton"); frames(1); },
-         {"ReduceScore6"}},
+         {"ReduceScore6"}, "Genten2Text"},
         {"buzzer while the doors close",
          [this] {
              click("OpenButton");
@@ -100,7 +102,7 @@ TEST_F(ZarnoStageTest, ACarelessConductorIsChargedForEachUnsafeAct) {
              click("BuzzerButton");
              frames(1);
          },
-         {"ReduceScore5"}},
+         {"ReduceScore5"}, "homedoorNOText"},
         {"buzzer during an alarm",
          [this] {
              workTheStopUntilReady();
@@ -111,7 +113,7 @@ TEST_F(ZarnoStageTest, ACarelessConductorIsChargedForEachUnsafeAct) {
              click("BuzzerButton");
              frames(1);
          },
-         {"ReduceScore2"}},
+         {"ReduceScore2"}, "GentenText"},
         {"doors opened while running",
          [this] {
              workTheStopUntilReady();
@@ -121,7 +123,7 @@ TEST_F(ZarnoStageTest, ACarelessConductorIsChargedForEachUnsafeAct) {
              click("OpenButton");
              frames(1);
          },
-         {"ReduceScore", "ReduceScore"}},
+         {"ReduceScore", "ReduceScore"}, "KikenText"},
         {"doors opened after a stop between stations",
          [this] {
              workTheStopUntilReady();
@@ -135,7 +137,7 @@ TEST_F(ZarnoStageTest, ACarelessConductorIsChargedForEachUnsafeAct) {
              click("OpenButton");
              frames(1);
          },
-         {"ReduceScore"}},
+         {"ReduceScore"}, "KikenText"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,6 +145,7 @@ TEST_F(ZarnoStageTest, ACarelessConductorIsChargedForEachUnsafeAct) {
         c.act();
         EXPECT_EQ(deductions(), c.charged);
         EXPECT_FALSE(PointController::anzen);
+        EXPECT_TRUE(object(c.notice).shown());
     }
 }
 
@@ -169,6 +172,81 @@ TEST_F(ZarnoStageTest, APassengerInTheDoorwayOfAMovingTrainCostsEveryFrameUntilG
     frames(1);
     EXPECT_EQ(engine_->activeScene(), "GameOver");
 }
+
+// The repeater lamps of the cab panel, read as a player reads them: a lit one says which
+// car is not closed yet, and all dark says every car is.
+struct RepeaterCase {
+    const char* name;
+    int kudari;
+    std::array<int, 4> lamps;        ///< lamp states after the opening: 1 stuck, 3 late, 2 dark
+    std::vector<std::string> stays;  ///< repeaters still lit 200 frames after the closing
+};
+
+const RepeaterCase kRepeaterCases[] = {
+    {"UpLineCleanClosing", 0, {2, 2, 2, 2}, {}},
+    {"UpLineLampTwoStuck", 0, {2, 1, 2, 2}, {"L2"}},
+    {"UpLineLampFourLate", 0, {2, 2, 2, 3}, {}},
+    {"DownLineCleanClosing", 1, {2, 2, 2, 2}, {}},
+    // The right row mirrors the car in reversed order: R4 is car 1.
+    {"DownLineLampOneStuck", 1, {1, 2, 2, 2}, {"R4"}},
+    {"DownLineLampThreeStuck", 1, {2, 2, 1, 2}, {"R2"}},
+};
+
+void PrintTo(const RepeaterCase& c, std::ostream* os) { *os << c.name; }
+
+class Repeaters : public ZarnoStageTest, public ::testing::WithParamInterface<RepeaterCase> {
+protected:
+    std::vector<std::string> lit() {
+        std::vector<std::string> out;
+        for (const char* side : {"L", "R"})
+            for (int n = 1; n <= 4; ++n) {
+                std::string name = side + std::to_string(n);
+                if (object(name).shown()) out.push_back(name);
+            }
+        return out;
+    }
+};
+
+TEST_P(Repeaters, TellWhichCarIsNotClosed) {
+    const RepeaterCase& c = GetParam();
+    start(1, 1, c.kudari);
+    const std::vector<std::string> row = c.kudari ? std::vector<std::string>{"R1", "R2", "R3", "R4"}
+                                                  : std::vector<std::string>{"L1", "L2", "L3", "L4"};
+    EXPECT_EQ(lit(), std::vector<std::string>{});  // doors closed at the start
+
+    click("OpenButton");
+    for (int i = 0; i < 600 && !RightController::isOpend; ++i) frames(1);
+    ASSERT_TRUE(RightController::isOpend);
+    EXPECT_EQ(lit(), row);
+
+    // The lamp states are drawn while the doors open; put the case's in place of the draw,
+    // as "set RightController.AkaN" does in a script.
+    auto* door = on<RightController>("DoorLeaf");
+    for (int n = 0; n < 4; ++n)
+        door->classInfo().field("Aka" + std::to_string(n + 1))->write(door, platform::Value(std::int64_t(c.lamps[n])));
+    click("CloseButton");
+    for (int i = 0; i < 600 && !RightController::rightoff; ++i) frames(1);
+    ASSERT_TRUE(RightController::rightoff);
+
+    // All dark in the very frame the door switch proves every door closed, and not before.
+    for (int i = 0; i < 200; ++i) {
+        const bool wasClosed = RightController::isClosed;
+        const bool wasLit = !lit().empty();
+        frames(1);
+        if (RightController::isClosed && !wasClosed) {
+            EXPECT_TRUE(wasLit);
+            EXPECT_EQ(lit(), std::vector<std::string>{});
+        }
+        if (!RightController::isClosed) {
+            EXPECT_FALSE(lit().empty());
+        }
+    }
+    EXPECT_EQ(lit(), c.stays);
+    EXPECT_EQ(RightController::isClosed, c.stays.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lamps, Repeaters, ::testing::ValuesIn(kRepeaterCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZarnoStageTest, StoredValuesOutsideTheirRanges) {
     // Never-chosen or damaged settings fall back to the run's defaults, without a crash.
