@@ -3,10 +3,11 @@
 set -euo pipefail
 
 # The build and its tests; the window (GLFW, OpenGL ES, EGL, OpenAL, stb, a font with Japanese
-# glyphs); and what the window's end-to-end test drives it with (Xvfb, xdotool).
+# glyphs); and what the window's end-to-end test drives it with (Xvfb, xdotool) and reads its
+# screenshots with (python3).
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
           libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libegl1-mesa libopenal-dev libstb-dev fonts-vlgothic
-          xvfb xauth xdotool)
+          xvfb xauth xdotool python3)
 
 missing=()
 for p in "${packages[@]}"; do

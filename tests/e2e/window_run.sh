@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A whole subway run (timetable 1, up line) played through the real window under Xvfb:
 # the game's advisor says which button a careful conductor would press and where, and
-# xdotool clicks it there like a player's mouse. Passes when the run-cleared display shows;
-# the last screen is kept as a PNG in the output folder.
+# xdotool clicks it there like a player's mouse. Passes when the run-cleared display shows
+# and the screens it took show what a player must see (the checks below the run); the last
+# screen is kept as a PNG in the output folder.
 #
 #   tests/e2e/window_run.sh STANDCLEAR_BINARY OUTPUT_FOLDER
 set -euo pipefail
@@ -10,11 +11,19 @@ set -euo pipefail
 bin=$(realpath "$1")
 out=$(realpath -m "$2")
 mkdir -p "$out"
-rm -f "$out"/standclear-shot-*.png "$out/window-run.log"
+rm -f "$out"/standclear-shot-*.png "$out"/repeaters-*.png "$out/window-run.log"
 
-for tool in xvfb-run xdotool; do
+for tool in xvfb-run xdotool python3; do
   command -v "$tool" >/dev/null || { echo "window_run: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
 done
+
+# ---- repeater lamps: a door lamp that stays lit, forced by a replay line
+# The window replays these lines while the advisor plays: at frame 900 the doors of the first
+# station stand open (the opening's lamp draws are over, the closing has not begun), so the
+# next closing leaves door lamp 2 lit, and the advisor re-opens.
+replay="$out/stuck-lamp.txt"
+printf 'load ZarnoStage\nframes 900\nset RightController.Aka2 1\n' > "$replay"
+export replay
 
 export ALSOFT_DRIVERS=null   # no sound card needed
 export out bin
@@ -24,7 +33,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   log="$out/window-run.log"
   data=$(mktemp -d)
   cd "$out"
-  "$bin" --scene ZarnoStage --data-dir "$data" --store dia=1 --store kudari=0 --store train=1 \
+  "$bin" --replay "$replay" --data-dir "$data" --store dia=1 --store kudari=0 --store train=1 \
          --advise --speed 4 --shots "$out" > "$log" 2> "$out/window-run.err" &
   game=$!
   wid=""
@@ -36,6 +45,40 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   xdotool windowmove "$wid" 0 0 windowsize "$wid" 1280 720 || true
   sleep 0.5
 
+  # F12, then wait until the window says it wrote one more shot than before; prints its file.
+  new_shot() {
+    local before
+    before=$(grep -c "\"shot\"" "$log")
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    xdotool key F12
+    for _ in $(seq 1 50); do
+      [ "$(grep -c "\"shot\"" "$log")" -gt "$before" ] && break
+      sleep 0.1
+    done
+    grep "\"shot\"" "$log" | tail -n 1 | sed -E "s/.*\"shot\":\"([^\"]+)\".*/\1/"
+  }
+
+  # ---- repeater shots, each taken just before the press that follows what it shows: the
+  # re-opening for the stuck lamp (the second open of the run), the first buzzer (every door
+  # proved closed). A shot takes longer than the advisor waits before it repeats itself, so
+  # the same advice again within two seconds of such a press is not followed twice.
+  opens=0; buzzers=0; shot_key=""; shot_at=0
+  repeater_shot() {
+    local name="" file
+    case "$1" in
+      *\"click\",\"button\":\"OpenButton\"*) opens=$((opens + 1)); [ $opens -eq 2 ] && name=repeaters-stuck-lamp ;;
+      *\"click\",\"button\":\"BuzzerButton\"*) buzzers=$((buzzers + 1)); [ $buzzers -eq 1 ] && name=repeaters-clean-closing ;;
+    esac
+    [ -n "$name" ] || return 0
+    file=$(new_shot)
+    [ -f "$file" ] && mv "$file" "$out/$name.png"
+    shot_key=$(sed -E "s/.*(\"advice\".*\"button\":\"[A-Za-z]+\").*/\1/" <<< "$1")
+    shot_at=$(date +%s)
+  }
+  repeated_after_shot() {
+    [ -n "$shot_key" ] && [ $(($(date +%s) - shot_at)) -le 2 ] && [[ "$1" == *"$shot_key"* ]]
+  }
+
   seen=0
   deadline=$((SECONDS + 900))
   result=1
@@ -45,13 +88,13 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
       while IFS= read -r line; do
         case "$line" in
           *\"advice\":\"cleared\"*)
-            xdotool windowfocus --sync "$wid" 2>/dev/null || true
-            xdotool key F12
-            for _ in $(seq 1 50); do grep -q "\"shot\"" "$log" && break; sleep 0.2; done
+            new_shot > /dev/null
             xdotool key Escape
             result=0
             break 2 ;;
           *\"advice\":*)
+            repeated_after_shot "$line" && continue
+            repeater_shot "$line"
             kind=$(sed -E "s/.*\"advice\":\"([a-z]+)\".*/\1/" <<< "$line")
             x=$(sed -E "s/.*\"x\":(-?[0-9]+).*/\1/" <<< "$line")
             y=$(sed -E "s/.*\"y\":(-?[0-9]+).*/\1/" <<< "$line")
@@ -78,4 +121,20 @@ if [ $status -ne 0 ] || [ -z "$shot" ]; then
   tail -n 5 "$out/window-run.log" "$out/window-run.err" 2>/dev/null
   exit 1
 fi
+
+# ---- repeater checks: read the lamps off the two shots
+lamps="$(dirname "$0")/lamp_colours.py"
+check_repeaters() {  # SHOT EXPECTED
+  local got
+  [ -f "$1" ] || { echo "window_run: no shot $1"; return 1; }
+  got=$(python3 "$lamps" "$1") || return 1
+  [ "$got" = "$2" ] || { echo "window_run: $(basename "$1"): repeaters read \"$got\", expected \"$2\""; return 1; }
+}
+repeaters_ok=0
+check_repeaters "$out/repeaters-stuck-lamp.png" "L1=dark L2=lit L3=dark L4=dark R1=off R2=off R3=off R4=off" ||
+  repeaters_ok=1
+check_repeaters "$out/repeaters-clean-closing.png" "L1=dark L2=dark L3=dark L4=dark R1=off R2=off R3=off R4=off" ||
+  repeaters_ok=1
+[ $repeaters_ok -eq 0 ] || exit 1
+
 echo "window_run: run cleared through the window; last screen: $shot"
