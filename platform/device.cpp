@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -116,6 +118,7 @@ void BannerAds::showBanner(std::string_view unit) {
 
 std::shared_ptr<Interstitial> BannerAds::createInterstitial(std::string_view unit) {
     std::shared_ptr<Interstitial> ad(new Interstitial(engine_, std::string(unit), provider.length));
+    ad->failsToShow_ = provider.showFails;
     all_.push_back(ad);
     return ad;
 }
@@ -133,6 +136,10 @@ void BannerAds::load(const std::shared_ptr<Interstitial>& ad) {
 
 void Interstitial::show() {
     if (!isLoaded() || showing_) return;
+    if (failsToShow_) {
+        engine_.emit("ad", {{"op", std::string_view("interstitial show failed")}, {"unit", std::string_view(unit_)}});
+        return;
+    }
     showing_ = true;
     engine_.emit("ad", {{"op", std::string_view("interstitial show")}, {"unit", std::string_view(unit_)}});
     // The network keeps the ad alive (BannerAds holds it), so `this` outlives the close.
@@ -169,6 +176,100 @@ void Device::vibrate(std::int64_t milliseconds) {
 }
 
 void Device::standardVibration() { engine_.emit("vibrate", {{"ms", std::int64_t{-1}}, {"kind", std::string_view("standard")}}); }
+
+// ---------------------------------------------------------------- device settings
+
+namespace {
+
+/// One row per device setting: its key, and where its value lives.
+struct SettingRow {
+    std::string_view key;
+    std::string* (*text)(Device&);
+    bool* (*flag)(Device&);
+    float* (*seconds)(Device&);
+};
+
+constexpr SettingRow kSettings[] = {
+    {"ads.videoUnit", [](Device& d) { return &d.settings.videoAdUnit; }, nullptr, nullptr},
+    {"ads.videoGame", [](Device& d) { return &d.settings.videoAdGame; }, nullptr, nullptr},
+    {"ads.bannerUnit", [](Device& d) { return &d.settings.bannerAdUnit; }, nullptr, nullptr},
+    {"ads.interstitialUnit", [](Device& d) { return &d.settings.interstitialAdUnit; }, nullptr, nullptr},
+    {"links.social", [](Device& d) { return &d.settings.socialUrl; }, nullptr, nullptr},
+    {"links.store", [](Device& d) { return &d.settings.storeUrl; }, nullptr, nullptr},
+    {"links.otherGame", [](Device& d) { return &d.settings.otherGameUrl; }, nullptr, nullptr},
+    {"links.maker", [](Device& d) { return &d.settings.makerUrl; }, nullptr, nullptr},
+    {"links.otherTitle", [](Device& d) { return &d.settings.otherTitleUrl; }, nullptr, nullptr},
+    {"links.makerGames", [](Device& d) { return &d.settings.makerGamesUrl; }, nullptr, nullptr},
+    {"ads.video.supported", nullptr, [](Device& d) { return &d.videoAds().provider.supported; }, nullptr},
+    {"ads.video.fill", nullptr, [](Device& d) { return &d.videoAds().provider.fill; }, nullptr},
+    {"ads.video.showFails", nullptr, [](Device& d) { return &d.videoAds().provider.showFails; }, nullptr},
+    {"ads.video.delay", nullptr, nullptr, [](Device& d) { return &d.videoAds().provider.delay; }},
+    {"ads.video.length", nullptr, nullptr, [](Device& d) { return &d.videoAds().provider.length; }},
+    {"ads.interstitial.fill", nullptr, [](Device& d) { return &d.bannerAds().provider.fill; }, nullptr},
+    {"ads.interstitial.showFails", nullptr, [](Device& d) { return &d.bannerAds().provider.showFails; }, nullptr},
+    {"ads.interstitial.delay", nullptr, nullptr, [](Device& d) { return &d.bannerAds().provider.delay; }},
+    {"ads.interstitial.length", nullptr, nullptr, [](Device& d) { return &d.bannerAds().provider.length; }},
+};
+
+const SettingRow* settingRow(std::string_view key) {
+    for (const SettingRow& r : kSettings)
+        if (r.key == key) return &r;
+    return nullptr;
+}
+
+/// Why `value` does not fit the row, or an empty string.
+std::string misfit(const SettingRow& row, const nlohmann::json& value) {
+    if (row.text && !value.is_string()) return "takes a text";
+    if (row.flag && !value.is_boolean()) return "takes true or false";
+    if (row.seconds) {
+        if (!value.is_number()) return "takes seconds (a number)";
+        const double v = value.get<double>();
+        if (!(v >= 0 && v <= 3600)) return "takes 0 to 3600 seconds";
+    }
+    return {};
+}
+
+void apply(Device& device, const SettingRow& row, const nlohmann::json& value) {
+    if (row.text) *row.text(device) = value.get<std::string>();
+    if (row.flag) *row.flag(device) = value.get<bool>();
+    if (row.seconds) *row.seconds(device) = value.get<float>();
+}
+
+}  // namespace
+
+std::string Device::setSetting(std::string_view key, std::string_view value) {
+    const SettingRow* row = settingRow(key);
+    if (!row) return "unknown device setting \"" + std::string(key) + "\"";
+    nlohmann::json parsed = nlohmann::json::parse(value, nullptr, false);
+    if (parsed.is_discarded()) return std::string(key) + " takes a JSON value, got \"" + std::string(value) + "\"";
+    if (std::string why = misfit(*row, parsed); !why.empty()) return std::string(key) + " " + why;
+    apply(*this, *row, parsed);
+    return {};
+}
+
+bool Device::loadSettings(const std::filesystem::path& file) {
+    const auto refuse = [&](std::string_view why) {
+        engine_.log("device settings " + file.string() + ": " + std::string(why) + "; the defaults stay");
+        return false;
+    };
+    std::ifstream in(file);
+    if (!in) return refuse("cannot be read");
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) return refuse("is not valid JSON");
+    if (!doc.is_object()) return refuse("is not a JSON object of settings");
+    // Checked whole before anything is applied: a bad file is never half-applied.
+    for (const auto& [key, value] : doc.items()) {
+        const SettingRow* row = settingRow(key);
+        if (!row) return refuse("unknown setting \"" + key + "\"");
+        if (std::string why = misfit(*row, value); !why.empty()) return refuse("\"" + key + "\" " + why);
+    }
+    for (const auto& [key, value] : doc.items()) apply(*this, *settingRow(key), value);
+    return true;
+}
+
+std::filesystem::path Device::settingsFileBeside(const std::filesystem::path& storeFile) {
+    return storeFile.parent_path() / "device.json";
+}
 
 bool isWebAddress(std::string_view url) {
     std::string_view rest;

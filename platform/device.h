@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -88,6 +89,7 @@ private:
 /// How the local stand-in for the banner-and-interstitial network answers.
 struct BannerAdProvider {
     bool fill = true;
+    bool showFails = false; ///< an interstitial's show reports a failure and never closes
     float delay = 0.5f;     ///< seconds before a requested ad is loaded
     float length = 3.0f;    ///< seconds an interstitial stays up before it closes
 };
@@ -113,6 +115,7 @@ private:
     bool requested_ = false;
     bool destroyed_ = false;
     bool showing_ = false;
+    bool failsToShow_ = false;  ///< the provider's showFails when it was created
 };
 
 class BannerAds {
@@ -133,7 +136,23 @@ private:
     std::vector<std::shared_ptr<Interstitial>> all_;
 };
 
-// ---------------------------------------------------------------- the device
+// ---------------------------------------------------------------- identifiers and links
+
+/// The ad identifiers and web addresses the game uses. The defaults are compiled in; a
+/// `device.json` beside the settings file (see Device::loadSettings) may override them.
+struct DeviceSettings {
+    std::string videoAdUnit = "standclear-rewarded";         ///< video-ad unit, both phone platforms
+    std::string videoAdGame = "standclear-video-game";       ///< video-ad service's game id
+    std::string bannerAdUnit = "standclear-banner";          ///< banner unit of the banner network
+    std::string interstitialAdUnit = "standclear-interstitial";  ///< interstitial unit of that network
+    std::string socialUrl = "https://standclear.example/news";          ///< the maker's social account
+    std::string storeUrl = "https://standclear.example/store/standclear";  ///< this game's store page
+    std::string otherGameUrl = "https://standclear.example/store/other";   ///< another game of the maker
+    std::string makerUrl = "https://standclear.example/";               ///< the maker's home page
+    std::string otherTitleUrl = "https://standclear.example/titles";    ///< another title of the maker
+    std::string makerGamesUrl = "https://standclear.example/games";     ///< the maker's games page
+};
+
 
 /// Opens a web page outside the game. The desktop one starts the system's opener
 /// directly (never through a shell); headless runs only report it.
@@ -165,6 +184,19 @@ public:
 
     VideoAds& videoAds() { return *videoAds_; }
     BannerAds& bannerAds() { return *bannerAds_; }
+
+    DeviceSettings settings;
+
+    /// Sets one device setting by its key (the table is in device.cpp and docs/sim.md):
+    /// "ads.videoUnit", "links.maker", "ads.video.fill", "ads.interstitial.delay", ...
+    /// `value` is JSON text. Returns an empty string, or why it was refused (nothing changed).
+    std::string setSetting(std::string_view key, std::string_view value);
+    /// Reads a JSON object of such keys. A file that cannot be read, is not an object, or
+    /// holds an unknown key or a value of the wrong kind is one warning line naming the
+    /// file and the key, and nothing of it is applied. Returns whether it was applied.
+    bool loadSettings(const std::filesystem::path& file);
+    /// The override file that belongs to a settings-store file: device.json beside it.
+    static std::filesystem::path settingsFileBeside(const std::filesystem::path& storeFile);
 
 private:
     Engine& engine_;

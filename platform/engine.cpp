@@ -83,6 +83,12 @@ void Engine::log(std::string_view line) { emit("log", {{"line", line}}); }
 
 void Engine::setStore(SettingsStore store) {
     store_ = std::move(store);
+    // The device's identifiers, links and ad stand-ins may be overridden beside the store.
+    if (store_.file()) {
+        std::filesystem::path overrides = Device::settingsFileBeside(*store_.file());
+        std::error_code ec;
+        if (std::filesystem::exists(overrides, ec)) device_->loadSettings(overrides);
+    }
     store_.setWarning([this](std::string_view line) { log(line); });
     store_.onSave([this](const SettingsStore& s) {
         emit("save", {{"file", s.file() ? EventValue(std::string_view(savedPath_ = s.file()->string())) : EventValue(nullptr)}});

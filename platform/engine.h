@@ -101,6 +101,7 @@ public:
     Random& random() { return random_; }
     SettingsStore& store() { return store_; }
     /// Puts a store in place; its warnings become log lines and its saves "save" events.
+    /// A store kept in a file also reads the device settings beside it (device.json).
     void setStore(SettingsStore store);
     Device& device() { return *device_; }
     SceneLibrary& scenes() { return *scenes_; }

@@ -559,6 +559,12 @@ std::string Runner::execute(std::string_view text) {
         engine_.device().month = month;
         return {};
     }
+    if (cmd == "device") {
+        std::string_view args = trim(rest);
+        const auto space = args.find(' ');
+        if (space == std::string_view::npos) return "device takes a setting and a JSON value";
+        return engine_.device().setSetting(args.substr(0, space), trim(args.substr(space + 1)));
+    }
     if (cmd == "autopilot") {
         std::string_view mode = trim(rest);
         if (mode == "status") {
@@ -591,7 +597,7 @@ std::string Runner::execute(std::string_view text) {
         return {};
     }
     return "unknown command \"" + std::string(cmd) +
-           "\" (frames, until, click, down, up, call, set, get, count, store, load, seed, month, autopilot, dump)";
+           "\" (frames, until, click, down, up, call, set, get, count, store, load, seed, month, device, autopilot, dump)";
 }
 
 // ---------------------------------------------------------------- a session

@@ -1,0 +1,49 @@
+// The video-ad placement the navigation hub, the run menu and the run end each carry.
+#include "ads/VideoAdPlacement.h"
+
+#include <string>
+
+namespace game {
+
+VideoAdPlacement::VideoAdPlacement() {
+    if (platform::Engine::current()) _iOsAdUnitId = platform::device().settings.videoAdUnit;
+    _androidAdUnitId = _iOsAdUnitId;
+}
+
+void VideoAdPlacement::chooseAdUnit() {
+    _adUnitId = platform::device().runningPlatform() == platform::PlatformKind::IPhone ? _iOsAdUnitId : _androidAdUnitId;
+}
+
+void VideoAdPlacement::LoadAd() {
+    platform::debugLog("Loading Ad: " + _adUnitId);
+    platform::device().videoAds().load(_adUnitId, gameObject(), this);
+}
+
+void VideoAdPlacement::ShowAd() {
+    platform::debugLog("Showing Ad: " + _adUnitId);
+    platform::device().videoAds().show(_adUnitId, gameObject(), this);
+    ADSOK = false;
+}
+
+// Any unit counts: the owner loads only one.
+void VideoAdPlacement::OnVideoAdLoaded(std::string_view) { ADSOK = true; }
+
+void VideoAdPlacement::OnVideoAdFailedToLoad(std::string_view unit, platform::VideoAdLoadError error,
+                                             std::string_view message) {
+    // No second load: the owner goes on as if no ad were available.
+    platform::debugLog(std::string("Error loading Ad Unit: ")
+                           .append(unit).append(" - ").append(platform::toString(error)).append(" - ").append(message));
+}
+
+void VideoAdPlacement::OnVideoAdShowFailure(std::string_view unit, platform::VideoAdShowError error,
+                                            std::string_view message) {
+    // Whatever the ad paid for was granted when it was asked to show.
+    platform::debugLog(std::string("Error showing Ad Unit ")
+                           .append(unit).append(": ").append(platform::toString(error)).append(" - ").append(message));
+}
+
+void VideoAdPlacement::OnVideoAdShowStart(std::string_view) {}
+void VideoAdPlacement::OnVideoAdShowClick(std::string_view) {}
+void VideoAdPlacement::OnVideoAdShowComplete(std::string_view, platform::VideoAdCompletion) {}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+// The background-music keeper: kept across loads, its music plays only in the menus.
+#pragma once
+
+#include "platform/api.h"
+#include "platform/reflection.h"
+
+namespace game {
+
+/// One keeper for the whole process: a scene that holds a Bgm is entered again and
+/// again, and a second keeper would play the music twice over.
+class Bgm : public platform::Behaviour {
+public:
+    bool DontDestroyEnabled = true;  ///< keep the object across scene loads
+    platform::ObjectRef Bgmobj;      ///< plays the background music while shown
+
+    /// The keeper that is kept across loads; a later Bgm gives way to it.
+    static inline platform::ObjectRef keeper;
+
+    void onStart() override;
+    void onFrame() override;
+
+    static void describe(platform::ClassBuilder<Bgm>& c);
+};
+
+}  // namespace game
