@@ -25,6 +25,13 @@ namespace fs = std::filesystem;
 fs::path sceneFolder(const std::string& option) {
     if (!option.empty()) return option;
     if (const char* env = std::getenv("STANDCLEAR_SCENES"); env && *env) return env;
+    // An installed game keeps its scenes in <prefix>/share/standclear/scenes, found from the
+    // binary's own place in <prefix>/bin; a binary in the build tree reads the source tree's.
+    std::error_code ec;
+    if (fs::path self = fs::read_symlink("/proc/self/exe", ec); !ec) {
+        fs::path installed = (self.parent_path() / STANDCLEAR_INSTALLED_SCENES).lexically_normal();
+        if (fs::is_directory(installed, ec)) return installed;
+    }
     return STANDCLEAR_SCENE_DIR;
 }
 
