@@ -1,24 +1,93 @@
 // standclear: the game's command line. `sim` runs a session headless; with no command the
 // first scene plays headless for ten seconds of game time, printing what happens.
+#include <unistd.h>
+
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 
 #include "desktop/offscreen.h"
 #include "game/register_all.h"
 #include "desktop/window_app.h"
+#include "platform/scene_file.h"
 #include "sim/runner.h"
 
 namespace {
 
-std::filesystem::path sceneFolder(const std::string& option) {
+namespace fs = std::filesystem;
+
+fs::path sceneFolder(const std::string& option) {
     if (!option.empty()) return option;
     if (const char* env = std::getenv("STANDCLEAR_SCENES"); env && *env) return env;
+    // An installed game keeps its scenes in <prefix>/share/standclear/scenes, found from the
+    // binary's own place in <prefix>/bin; a binary in the build tree reads the source tree's.
+    std::error_code ec;
+    if (fs::path self = fs::read_symlink("/proc/self/exe", ec); !ec) {
+        fs::path installed = (self.parent_path() / STANDCLEAR_INSTALLED_SCENES).lexically_normal();
+        if (fs::is_directory(installed, ec)) return installed;
+    }
     return STANDCLEAR_SCENE_DIR;
+}
+
+/// A seed is an unsigned 64-bit number written in plain digits: no sign, no spaces.
+void addSeedOption(CLI::App* cmd, std::uint64_t& seed) {
+    cmd->add_option_function<std::string>(
+        "--seed",
+        [&seed](const std::string& text) {
+            std::uint64_t value = 0;
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (ec != std::errc() || ptr != end)  // also a sign, a space, too many digits
+                throw CLI::ValidationError("--seed", "takes a whole number from 0 to 18446744073709551615, got \"" +
+                                                         text + "\"");
+            seed = value;
+        },
+        "seed of the random generator, 0 to 18446744073709551615 (default 1)")
+        ->type_name("UINT");
+}
+
+/// Empty when the scene is in the folder and its file passes its checks, else why not.
+std::string checkScene(const fs::path& folder, const std::string& name) {
+    platform::SceneLibrary library(folder);
+    if (!library.exists(name)) return "no scene named \"" + name + "\" in " + folder.string();
+    std::string error;
+    if (!library.prepare(name, error)) return error;
+    return {};
+}
+
+/// Empty when `file` can be read as a script, else why not.
+std::string checkReadable(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return "cannot read " + file.string() + ": there is no such file";
+    if (fs::is_directory(file, ec)) return "cannot read " + file.string() + ": it is a folder";
+    if (std::ifstream probe(file); !probe) return "cannot read " + file.string();
+    return {};
+}
+
+/// Empty when `folder` is a folder we may write into, else why not.
+std::string checkWritableFolder(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::exists(folder, ec)) return "the folder " + folder.string() + " does not exist";
+    if (!fs::is_directory(folder, ec)) return folder.string() + " is not a folder";
+    if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " is not writable";
+    return {};
+}
+
+/// Empty when `file` can be created or overwritten, else why not.
+std::string checkWritableFile(const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) return "cannot write " + file.string() + ": it is a folder";
+    fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (std::string e = checkWritableFolder(folder); !e.empty()) return "cannot write " + file.string() + ": " + e;
+    if (fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0)
+        return "cannot write " + file.string() + ": it is not writable";
+    return {};
 }
 
 bool parseStorePreset(const std::string& text, std::pair<std::string, std::int32_t>& out) {
@@ -62,7 +131,7 @@ int main(int argc, char** argv) {
 
     auto common = [&](CLI::App* cmd) {
         cmd->add_option("--scene", options.scene, "scene to start in (default: Start, or the first scene there is)");
-        cmd->add_option("--seed", options.seed, "seed of the random generator (default 1)");
+        addSeedOption(cmd, options.seed);
         cmd->add_option("--data-dir", dataDir, "folder of the settings file (default for sim: a store in memory)");
         cmd->add_option("--scenes", scenes, "folder of the scene files");
     };
@@ -96,7 +165,7 @@ int main(int argc, char** argv) {
     std::string shotFile;
     std::string shotSize = "1280x720";
     shotCmd->add_option("--scene", options.scene, "scene to start in (default: Start, or the first scene there is)");
-    shotCmd->add_option("--seed", options.seed, "seed of the random generator (default 1)");
+    addSeedOption(shotCmd, options.seed);
     shotCmd->add_option("--scenes", scenes, "folder of the scene files");
     shotCmd->add_option("--store", presets, "preset a settings key before the first scene: KEY=VALUE")->allow_extra_args(false);
     shotCmd->add_option("--frames", shotFrames, "frames to run after the script (default 1)")->check(CLI::Range(0, 100000000));
@@ -191,9 +260,28 @@ int main(int argc, char** argv) {
         // The autopilot drives a subway run headless; every press, sound, score change and
         // scene change is printed as it happens.
         if (options.scene.empty()) options.scene = "ZarnoStage";
+        if (std::string e = checkScene(options.sceneDir, options.scene); !e.empty()) {
+            std::cerr << "standclear: " << e << "\n";
+            return sim::ExitBadInput;
+        }
         if (options.events.empty()) options.events = {"scene", "sound", "score", "click", "save", "vibrate"};
         options.autopilot = true;
         return sim::runSession(options, nullptr, sim::kAutopilotScript, std::cout, std::cerr);
+    }
+    // Everything that can be checked without a window is checked first, so that a mistyped
+    // argument is reported as such and not as a missing display.
+    {
+        std::vector<std::string> problems;
+        if (std::string e = checkScene(options.sceneDir, options.scene.empty() ? "ZarnoStage" : options.scene); !e.empty())
+            problems.push_back(e);
+        if (!replayFile.empty())
+            if (std::string e = checkReadable(replayFile); !e.empty()) problems.push_back("--replay: " + e);
+        if (!recordFile.empty())
+            if (std::string e = checkWritableFile(recordFile); !e.empty()) problems.push_back("--record: " + e);
+        if (!shotFolder.empty())
+            if (std::string e = checkWritableFolder(shotFolder); !e.empty()) problems.push_back("--shots: " + e);
+        for (const auto& p : problems) std::cerr << "standclear: " << p << "\n";
+        if (!problems.empty()) return sim::ExitBadInput;
     }
     if (!desktop::haveDisplay()) {
         std::cerr << "standclear: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "

@@ -39,8 +39,10 @@ public:
         std::string line;
         for (const auto& f : fields) {
             if (f.key == "op") line += std::string(std::get<std::string_view>(f.value));
-            if (f.key == "delta") line += " " + std::to_string(std::get<std::int64_t>(f.value));
-            if (f.key == "cause") line += "  (" + std::string(std::get<std::string_view>(f.value)) + ")";
+            // Appended piece by piece: GCC 12 at -O3 misreads `" " + std::to_string(...)` as an
+            // overlapping copy (-Wrestrict).
+            if (f.key == "delta") line.append(" ").append(std::to_string(std::get<std::int64_t>(f.value)));
+            if (f.key == "cause") line.append("  (").append(std::get<std::string_view>(f.value)).append(")");
         }
         lines.push_back(std::move(line));
         if (lines.size() > 6) lines.pop_front();

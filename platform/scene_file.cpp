@@ -43,7 +43,16 @@ private:
     std::size_t count_ = 0;
 };
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Appended, not `"\"" + std::string(s) + ...`: GCC 12 at -O3 misreads that insert at the front
+// as an overlapping copy (-Wrestrict).
+std::string inQuotes(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    out += s;
+    out += '"';
+    return out;
+}
 
 bool readVec3(const json& j, Vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
@@ -227,7 +236,8 @@ struct Parser {
                 continue;
             }
             std::string name = o["name"].get<std::string>();
-            w += " " + inQuotes(name);
+            w += ' ';
+            w += inQuotes(name);
             std::string id = name;
             if (o.contains("id")) {
                 if (o["id"].is_string() && !o["id"].get<std::string>().empty()) id = o["id"].get<std::string>();

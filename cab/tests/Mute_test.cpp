@@ -282,8 +282,10 @@ TEST_F(MuteTest, RepeaterLampsMirrorTheSideLampsOnTheSideOfTheDirection) {
             frames(1);
             for (int i = 0; i < 4; ++i) {
                 const bool lit = p[static_cast<std::size_t>(i)];
-                const std::string left = "L" + std::to_string(i + 1);
-                const std::string right = "R" + std::to_string(4 - i);  // reversed on the right side
+                // Appended, not `"L" + std::to_string(...)`: GCC 12 at -O3 warns (-Wrestrict) on that.
+                std::string left = "L", right = "R";
+                left += std::to_string(i + 1);
+                right += std::to_string(4 - i);  // reversed on the right side
                 EXPECT_EQ(shown(left), kudari == 0 && lit) << left;
                 EXPECT_EQ(shown(right), kudari != 0 && lit) << right;
             }

@@ -7,6 +7,7 @@
 
 #include "classic/HomedoorL.h"
 #include "game/tests/game_fixture.h"
+#include "tests/case_name.h"
 
 namespace game {
 namespace {
@@ -94,7 +95,11 @@ INSTANTIATE_TEST_SUITE_P(, HomedoorLCommand,
                                            CommandCase{0.5f, true, true}, CommandCase{0.5f, false, false},
                                            CommandCase{0.515f, false, false},
                                            CommandCase{std::nextafter(0.5f, 0.0f), false, true},
-                                           CommandCase{0.45f, false, true}));
+                                           CommandCase{0.45f, false, true}),
+                         [](const auto& i) {
+                             return testnames::caseName(i.param.open ? "Open" : "Close", "At", i.param.x,
+                                                        i.param.moves ? "Moves" : "Stays");
+                         });
 
 TEST_F(HomedoorLTest, OpenDuringClosingRunsBackAtOnce) {
     loadPanel();
@@ -135,7 +140,11 @@ TEST_P(HomedoorLTestEnd, EndTestAtItsExactThreshold) {
 
 INSTANTIATE_TEST_SUITE_P(, HomedoorLTestEnd,
                          ::testing::Values(EndCase{0.45f, true, true}, EndCase{std::nextafter(0.45f, 1.0f), true, false},
-                                           EndCase{0.5f, false, false}, EndCase{std::nextafter(0.5f, 1.0f), false, true}));
+                                           EndCase{0.5f, false, false}, EndCase{std::nextafter(0.5f, 1.0f), false, true}),
+                         [](const auto& i) {
+                             return testnames::caseName(i.param.opening ? "Opening" : "Closing", "At",
+                                                        i.param.x, i.param.ends ? "Ends" : "GoesOn");
+                         });
 
 }  // namespace
 }  // namespace game

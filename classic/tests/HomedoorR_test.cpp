@@ -9,6 +9,7 @@
 #include "classic/HomedoorR.h"
 #include "classic/Main2.h"
 #include "game/tests/game_fixture.h"
+#include "tests/case_name.h"
 
 namespace game {
 namespace {
@@ -92,7 +93,11 @@ TEST_P(HomedoorRStopMark, StopPositionMarkWhileTheSceneryIsBelow17) {
 INSTANTIATE_TEST_SUITE_P(, HomedoorRStopMark,
                          ::testing::Values(SpeedCase{0, true}, SpeedCase{1.2f, true},
                                            SpeedCase{std::nextafter(1.7f, 0.0f), true}, SpeedCase{1.7f, false},
-                                           SpeedCase{8, false}));
+                                           SpeedCase{8, false}),
+                         [](const auto& i) {
+                             return testnames::caseName("Speed", i.param.backSpeed,
+                                                        i.param.shown ? "MarkShown" : "MarkHidden");
+                         });
 
 struct ZoneCase {
     float x;
@@ -114,7 +119,10 @@ TEST_P(HomedoorRZone, ClosedUpTo04065) {
 
 INSTANTIATE_TEST_SUITE_P(, HomedoorRZone,
                          ::testing::Values(ZoneCase{0.39f, true}, ZoneCase{0.406f, true}, ZoneCase{0.4065f, true},
-                                           ZoneCase{std::nextafter(0.4065f, 1.0f), false}, ZoneCase{0.45f, false}));
+                                           ZoneCase{std::nextafter(0.4065f, 1.0f), false}, ZoneCase{0.45f, false}),
+                         [](const auto& i) {
+                             return testnames::caseName("At", i.param.x, i.param.closed ? "Closed" : "Open");
+                         });
 
 TEST_F(HomedoorRTest, OpensAndClosesWithTheEndTestBeforeTheMove) {
     loadPanel();
@@ -171,7 +179,11 @@ INSTANTIATE_TEST_SUITE_P(, HomedoorRCommand,
                                            CommandCase{0.406f, true, true}, CommandCase{0.406f, false, false},
                                            CommandCase{0.391f, false, false},
                                            CommandCase{std::nextafter(0.406f, 1.0f), false, true},
-                                           CommandCase{0.45f, false, true}));
+                                           CommandCase{0.45f, false, true}),
+                         [](const auto& i) {
+                             return testnames::caseName(i.param.open ? "Open" : "Close", "At", i.param.x,
+                                                        i.param.moves ? "Moves" : "Stays");
+                         });
 
 TEST_F(HomedoorRTest, CloseDuringOpeningRunsBackAtOnce) {
     loadPanel();
@@ -210,7 +222,11 @@ TEST_P(HomedoorRTestEnd, EndTestAtItsExactThreshold) {
 
 INSTANTIATE_TEST_SUITE_P(, HomedoorRTestEnd,
                          ::testing::Values(EndCase{0.45f, true, true}, EndCase{std::nextafter(0.45f, 0.0f), true, false},
-                                           EndCase{0.406f, false, false}, EndCase{std::nextafter(0.406f, 0.0f), false, true}));
+                                           EndCase{0.406f, false, false}, EndCase{std::nextafter(0.406f, 0.0f), false, true}),
+                         [](const auto& i) {
+                             return testnames::caseName(i.param.opening ? "Opening" : "Closing", "At",
+                                                        i.param.x, i.param.ends ? "Ends" : "GoesOn");
+                         });
 
 }  // namespace
 }  // namespace game

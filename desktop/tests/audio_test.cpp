@@ -18,6 +18,7 @@
 #include "desktop/synth.h"
 #include "game/register_all.h"
 #include "platform/api.h"
+#include "tests/case_name.h"
 
 // Counts allocations, to hold playing to "no allocation once warmed up".
 static std::atomic<long> gAllocations{0};
@@ -110,7 +111,8 @@ TEST_P(SceneClips, EverySceneClipHasItsLengthASaneLevelAndCleanEnds) {
     EXPECT_GT(clips, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SceneClips, ::testing::Values("ZarnoStage", "Start", "GameOver"));
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneClips, ::testing::Values("ZarnoStage", "Start", "GameOver"),
+                         [](const auto& i) { return testnames::caseName(i.param); });
 
 TEST(Synth, EveryKindLoopsWithoutASeam) {
     for (const char* kind : {"motor", "chime", "clunk", "air", "brake", "announcement", "alarm", "melody", "buzzer", "beep"}) {

@@ -5,6 +5,7 @@
 
 #include "doors/DoorChange.h"
 #include "game/tests/game_fixture.h"
+#include "tests/case_name.h"
 
 namespace game {
 namespace {
@@ -39,7 +40,8 @@ TEST_P(DoorChangeTest, TrainTypeChoosesThePictureNeverChosenKeepsTheScenes) {
 INSTANTIATE_TEST_SUITE_P(, DoorChangeTest,
                          ::testing::Values(TrainCase{1, "door1"}, TrainCase{2, "door2"}, TrainCase{3, "door3"},
                                            TrainCase{4, "door4"}, TrainCase{5, "door5"}, TrainCase{0, "scene"},
-                                           TrainCase{9, "scene"}));
+                                           TrainCase{9, "scene"}),
+                         [](const auto& i) { return testnames::caseName("Train", i.param.train); });
 
 }  // namespace
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "doors/DoorLight.h"
 #include "game/tests/game_fixture.h"
+#include "tests/case_name.h"
 
 namespace game {
 namespace {
@@ -57,7 +58,8 @@ TEST_P(DoorLightTrain, BlinksDarkAndLitInTurnExceptOnTrains2And4) {
 
 INSTANTIATE_TEST_SUITE_P(, DoorLightTrain,
                          ::testing::Values(TrainCase{0, true}, TrainCase{1, true}, TrainCase{2, false},
-                                           TrainCase{3, true}, TrainCase{4, false}, TrainCase{5, true}));
+                                           TrainCase{3, true}, TrainCase{4, false}, TrainCase{5, true}),
+                         [](const auto& i) { return testnames::caseName("Train", i.param.train); });
 
 TEST_F(DoorLightTest, SceneTimeAboveTheLitWindowTurnsTheLightOffAndRestartsOnTheFirstFrame) {
     loadLight(0.7f);
@@ -90,7 +92,8 @@ TEST_P(DoorLightEdge, LitStrictlyAbove03AndRestartedStrictlyAbove06) {
 
 INSTANTIATE_TEST_SUITE_P(, DoorLightEdge,
                          ::testing::Values(EdgeCase{0.3f, false, false}, EdgeCase{std::nextafter(0.3f, 1.0f), true, false},
-                                           EdgeCase{0.6f, true, false}, EdgeCase{std::nextafter(0.6f, 1.0f), false, true}));
+                                           EdgeCase{0.6f, true, false}, EdgeCase{std::nextafter(0.6f, 1.0f), false, true}),
+                         [](const auto& i) { return testnames::caseName("Frame", i.param.dt, "s"); });
 
 }  // namespace
 }  // namespace game

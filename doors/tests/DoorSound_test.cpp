@@ -5,6 +5,7 @@
 
 #include "doors/DoorSound.h"
 #include "game/tests/game_fixture.h"
+#include "tests/case_name.h"
 
 namespace game {
 namespace {
@@ -38,7 +39,8 @@ TEST_P(DoorSoundTest, TrainTypeChoosesTheClipAndNothingPlaysUntilTheSceneSaysSo)
 INSTANTIATE_TEST_SUITE_P(, DoorSoundTest,
                          ::testing::Values(TrainCase{1, "door1"}, TrainCase{2, "door2"}, TrainCase{3, "door3"},
                                            TrainCase{4, "door4"}, TrainCase{5, "door5"}, TrainCase{0, "scene"},
-                                           TrainCase{6, "scene"}, TrainCase{-100, "scene"}));
+                                           TrainCase{6, "scene"}, TrainCase{-100, "scene"}),
+                         [](const auto& i) { return testnames::caseName("Train", i.param.train); });
 
 }  // namespace
 }  // namespace game

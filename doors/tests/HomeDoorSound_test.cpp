@@ -5,6 +5,7 @@
 
 #include "doors/HomeDoorSound.h"
 #include "game/tests/game_fixture.h"
+#include "tests/case_name.h"
 
 namespace game {
 namespace {
@@ -43,7 +44,11 @@ INSTANTIATE_TEST_SUITE_P(, HomeDoorSoundTest,
                          ::testing::Values(ChimeCase{kNeverChosen, "chime1"}, ChimeCase{0, "chime1"},
                                            ChimeCase{1, "chime2"}, ChimeCase{2, "chime3"}, ChimeCase{3, "chime4"},
                                            ChimeCase{4, "chime5"}, ChimeCase{5, "chime6"}, ChimeCase{6, "chime7"},
-                                           ChimeCase{7, "scene"}, ChimeCase{-1, "scene"}));
+                                           ChimeCase{7, "scene"}, ChimeCase{-1, "scene"}),
+                         [](const auto& i) {
+
+                                                                                    return i.param.chime == kNeverChosen ? std::string("NeverChosen") : testnames::caseName("Chime", i.param.chime);
+                         });
 
 }  // namespace
 }  // namespace game

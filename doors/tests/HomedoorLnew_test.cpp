@@ -8,6 +8,7 @@
 #include "doors/HomedoorLnew.h"
 #include "doors/HomedorrRnew.h"
 #include "game/tests/game_fixture.h"
+#include "tests/case_name.h"
 
 namespace game {
 namespace {
@@ -95,7 +96,11 @@ INSTANTIATE_TEST_SUITE_P(, HomedoorLnewCommand,
                                            CommandCase{39.9f, true, true}, CommandCase{39.9f, false, false},
                                            CommandCase{40.5f, false, false},
                                            CommandCase{std::nextafter(39.9f, 0.0f), false, true},
-                                           CommandCase{36.1f, false, true}));
+                                           CommandCase{36.1f, false, true}),
+                         [](const auto& i) {
+                             return testnames::caseName(i.param.open ? "Open" : "Close", "At", i.param.x,
+                                                        i.param.moves ? "Moves" : "Stays");
+                         });
 
 struct EndCase {
     float x;
@@ -120,7 +125,11 @@ TEST_P(HomedoorLnewTestEnd, EndTestAtItsExactThreshold) {
 
 INSTANTIATE_TEST_SUITE_P(, HomedoorLnewTestEnd,
                          ::testing::Values(EndCase{36.1f, true, true}, EndCase{std::nextafter(36.1f, 40.0f), true, false},
-                                           EndCase{39.9f, false, false}, EndCase{std::nextafter(39.9f, 40.0f), false, true}));
+                                           EndCase{39.9f, false, false}, EndCase{std::nextafter(39.9f, 40.0f), false, true}),
+                         [](const auto& i) {
+                             return testnames::caseName(i.param.opening ? "Opening" : "Closing", "At",
+                                                        i.param.x, i.param.ends ? "Ends" : "GoesOn");
+                         });
 
 }  // namespace
 }  // namespace game

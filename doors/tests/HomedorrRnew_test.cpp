@@ -10,6 +10,7 @@
 #include "game/tests/game_fixture.h"
 #include "passengers/Human1.h"
 #include "run/ZarnoMain.h"
+#include "tests/case_name.h"
 
 namespace game {
 namespace {
@@ -103,7 +104,11 @@ TEST_P(HomedorrRnewStopMark, StopPositionMarkBelowSpeed17) {
 INSTANTIATE_TEST_SUITE_P(, HomedorrRnewStopMark,
                          ::testing::Values(SpeedCase{0, true}, SpeedCase{1.0f, true},
                                            SpeedCase{std::nextafter(1.7f, 0.0f), true}, SpeedCase{1.7f, false},
-                                           SpeedCase{2.5f, false}, SpeedCase{-1.0f, true}));
+                                           SpeedCase{2.5f, false}, SpeedCase{-1.0f, true}),
+                         [](const auto& i) {
+                             return testnames::caseName("Speed", i.param.backSpeed,
+                                                        i.param.shown ? "MarkShown" : "MarkHidden");
+                         });
 
 struct ZoneCase {
     float x;
@@ -138,7 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoneCase{std::nextafter(32.81f, 40.0f), false, true, false, false, false},
                       ZoneCase{34.0f, false, true, false, false, false}, ZoneCase{32.0f, false, false, true, true, false},
                       ZoneCase{32.81f, true, false, false, false, true}, ZoneCase{32.81f, true, true, true, false, true},
-                      ZoneCase{34.0f, true, true, false, false, false}));
+                      ZoneCase{34.0f, true, true, false, false, false}),
+    [](const auto& i) {
+        return testnames::caseName("At", i.param.x, i.param.hasami ? "Caught" : "Clear",
+                                   i.param.before ? "WasClosed" : "WasOpen");
+    });
 
 TEST_F(HomedorrRnewTest, OpeningStopsOneStepPastTheEndAndTheStateTurnsOnTheSecondFrame) {
     loadPlatform();
@@ -225,7 +234,11 @@ INSTANTIATE_TEST_SUITE_P(, HomedorrRnewCommand,
                                            CommandCase{32.8f, true, true}, CommandCase{32.8f, false, false},
                                            CommandCase{32.5f, false, false},
                                            CommandCase{std::nextafter(32.8f, 40.0f), false, true},
-                                           CommandCase{35.9f, false, true}));
+                                           CommandCase{35.9f, false, true}),
+                         [](const auto& i) {
+                             return testnames::caseName(i.param.open ? "Open" : "Close", "At", i.param.x,
+                                                        i.param.moves ? "Moves" : "Stays");
+                         });
 
 TEST_F(HomedorrRnewTest, ACommandInMidTravelReversesTheLeafAtOnce) {
     loadPlatform();
@@ -266,7 +279,11 @@ TEST_P(HomedorrRnewTestEnd, EndTestAtItsExactThreshold) {
 
 INSTANTIATE_TEST_SUITE_P(, HomedorrRnewTestEnd,
                          ::testing::Values(EndCase{35.9f, true, true}, EndCase{std::nextafter(35.9f, 0.0f), true, false},
-                                           EndCase{32.8f, false, false}, EndCase{std::nextafter(32.8f, 0.0f), false, true}));
+                                           EndCase{32.8f, false, false}, EndCase{std::nextafter(32.8f, 0.0f), false, true}),
+                         [](const auto& i) {
+                             return testnames::caseName(i.param.opening ? "Opening" : "Closing", "At",
+                                                        i.param.x, i.param.ends ? "Ends" : "GoesOn");
+                         });
 
 }  // namespace
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/tests/game_fixture.h"
 #include "platform/random.h"
 #include "scoring/PointController.h"
+#include "tests/case_name.h"
 
 namespace game {
 namespace {
@@ -380,7 +381,8 @@ INSTANTIATE_TEST_SUITE_P(, RightControllerSounds,
                                            SoundCase{"ZarnoStage", 3, "push3"}, SoundCase{"ZarnoStage", 4, "push4"},
                                            SoundCase{"ZarnoStage", 5, "push5"}, SoundCase{"ZarnoStage", 0, ""},
                                            SoundCase{"ZarnoStage", 6, ""}, SoundCase{"Stage01", 1, "push5"},
-                                           SoundCase{"Stage04", 3, "push5"}, SoundCase{"Stage07", 0, "push5"}));
+                                           SoundCase{"Stage04", 3, "push5"}, SoundCase{"Stage07", 0, "push5"}),
+                         [](const auto& i) { return testnames::caseName(i.param.scene, "Train", i.param.train); });
 
 struct VibrationCase {
     int vive;
@@ -407,7 +409,11 @@ TEST_P(RightControllerVibration, PressesVibrateOnlyWithViveZeroOnAVibratingDevic
 
 INSTANTIATE_TEST_SUITE_P(, RightControllerVibration,
                          ::testing::Values(VibrationCase{0, true, 1}, VibrationCase{1, true, 0},
-                                           VibrationCase{0, false, 0}, VibrationCase{2, true, 0}));
+                                           VibrationCase{0, false, 0}, VibrationCase{2, true, 0}),
+                         [](const auto& i) {
+                             return testnames::caseName("Vive", i.param.vive,
+                                                        i.param.canVibrate ? "CanVibrate" : "CannotVibrate");
+                         });
 
 // ---------------------------------------------------------------- lamps
 
@@ -488,7 +494,8 @@ TEST_P(RightControllerLateLamp, LateLampIsLitForItsFrameLimitThenDarkAndIsClosed
 }
 
 INSTANTIATE_TEST_SUITE_P(, RightControllerLateLamp,
-                         ::testing::Values(LateCase{1, 100}, LateCase{2, 110}, LateCase{3, 90}, LateCase{4, 120}));
+                         ::testing::Values(LateCase{1, 100}, LateCase{2, 110}, LateCase{3, 90}, LateCase{4, 120}),
+                         [](const auto& i) { return testnames::caseName("Lamp", i.param.lamp); });
 
 struct BoundsCase {
     bool newsim;
@@ -537,7 +544,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundsCase{true, 200, "ZarnoStage", 20, 20}, BoundsCase{true, 130, "Stage04", 20, 20},
                       BoundsCase{false, 0, "Stage04", 40, 30}, BoundsCase{false, 0, "Stage06", 400, 300},
                       BoundsCase{false, 0, "Stage062", 400, 300}, BoundsCase{false, 130, "Stage07", 200, 100},
-                      BoundsCase{false, 0, "ZarnoStage", 200, 100}));
+                      BoundsCase{false, 0, "ZarnoStage", 200, 100}),
+    [](const auto& i) {
+        return testnames::caseName(i.param.scene, i.param.newsim ? "NewSim" : "OldSim", "Konzatsu", i.param.konzatsu);
+    });
 
 // Without touching the generator: a crowded car jams doors far more often than a quiet one.
 TEST_F(RightControllerTest, CrowdedCarLeavesLampsLitFarMoreOftenOverManyStops) {

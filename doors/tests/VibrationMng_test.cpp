@@ -3,6 +3,7 @@
 
 #include "doors/VibrationMng.h"
 #include "game/tests/game_fixture.h"
+#include "tests/case_name.h"
 
 namespace game {
 namespace {
@@ -31,7 +32,8 @@ TEST_P(VibrationMngVibrate, AddsTheStandardVibrationFromOneSecondOn) {
 
 INSTANTIATE_TEST_SUITE_P(, VibrationMngVibrate,
                          ::testing::Values(VibrateCase{3, {3}}, VibrateCase{999, {999}},
-                                           VibrateCase{1000, {1000, -1}}, VibrateCase{2500, {2500, -1}}));
+                                           VibrateCase{1000, {1000, -1}}, VibrateCase{2500, {2500, -1}}),
+                         [](const auto& i) { return testnames::caseName("Vibrate", i.param.ms, "ms"); });
 
 TEST_F(VibrationMngTest, ShortVibrationIsThreeMillisecondsOnlyWhereTheDeviceCanVibrate) {
     VibrationMng::ShortVibration();

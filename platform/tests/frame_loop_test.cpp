@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/tests/test_support.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     ByTheCallbackThatShows, FirstShown,
     ::testing::Values(ShowCase{"A:start", {"A:start", "B:create", "B:show", "C:start", "A:frame", "C:frame"}},
                       ShowCase{"A:fixed", {"A:start", "C:start", "B:create", "B:show", "A:frame", "C:frame"}},
-                      ShowCase{"A:frame", {"A:start", "C:start", "A:frame", "B:create", "B:show", "C:frame"}}));
+                      ShowCase{"A:frame", {"A:start", "C:start", "A:frame", "B:create", "B:show", "C:frame"}}),
+    [](const auto& i) { return testnames::caseName("ShownIn", i.param.trigger); });
 
 TEST_F(FrameLoop, HiddenObjectsGetNoFrameStepAndShowingAgainIsNotAStart) {
     load("s", sceneOf({recorded("A"), recorded("P", R"("children": [)" + recorded("Q") + "]")}));

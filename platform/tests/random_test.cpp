@@ -8,6 +8,7 @@
 
 #include "platform/random.h"
 #include "platform/tests/test_support.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Bounds, IntegerDraws,
                          ::testing::Values(IntCase{0, 12, 0, 11}, IntCase{0, 2, 0, 1}, IntCase{-5, 5, -5, 4},
                                            IntCase{3, 4, 3, 3},
                                            // equal bounds give the bound; an empty range gives its lower bound
-                                           IntCase{6, 6, 6, 6}, IntCase{9, 2, 9, 9}, IntCase{-3, -3, -3, -3}));
+                                           IntCase{6, 6, 6, 6}, IntCase{9, 2, 9, 9}, IntCase{-3, -3, -3, -3}),
+                         [](const auto& i) { return testnames::caseName("From", i.param.lo, "To", i.param.hi); });
 
 TEST(WideIntegerDraws, StayInsideTheRange) {
     Random r(3);

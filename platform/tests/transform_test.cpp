@@ -7,6 +7,7 @@
 
 #include "platform/math.h"
 #include "platform/tests/test_support.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -68,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(Angles, EulerReadBack,
                          ::testing::Values(EulerCase{{0, -68, 0}, {0, 292, 0}}, EulerCase{{0, -90, 0}, {0, 270, 0}},
                                            EulerCase{{8, -90, 0}, {8, 270, 0}}, EulerCase{{0, 360, 0}, {0, 0, 0}},
                                            EulerCase{{0, 725, 0}, {0, 5, 0}}, EulerCase{{-10, 0, -1}, {350, 0, 359}},
-                                           EulerCase{{0, 359.5f, 0}, {0, 359.5f, 0}}));
+                                           EulerCase{{0, 359.5f, 0}, {0, 359.5f, 0}}),
+                         [](const auto& i) {
+                             return testnames::caseName("Set", i.param.set.x, i.param.set.y, i.param.set.z);
+                         });
 
 TEST_F(Transforms, RotateAboutWorldUpAddsToYaw) {
     struct Step {
@@ -155,7 +159,8 @@ TEST_P(QuatRoundTrip, EulerToQuaternionAndBack) {
 INSTANTIATE_TEST_SUITE_P(Angles, QuatRoundTrip,
                          ::testing::Values(Vec3{0, 0, 0}, Vec3{0, 292, 0}, Vec3{30, 45, 60}, Vec3{-45, 300, 10},
                                            Vec3{89, 10, -20}, Vec3{-89, 200, 100}, Vec3{10, -170, 179},
-                                           Vec3{0, 0, 180}, Vec3{60, 180, 270}));
+                                           Vec3{0, 0, 180}, Vec3{60, 180, 270}),
+                         [](const auto& i) { return testnames::caseName("Euler", i.param.x, i.param.y, i.param.z); });
 
 TEST(Quaternion, YawTurnsForwardAboutTheVertical) {
     // Roll, then pitch, then yaw: the yaw always turns about the world vertical.

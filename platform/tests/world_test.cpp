@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/tests/test_support.h"
+#include "tests/case_name.h"
 
 namespace {
 
@@ -359,6 +360,10 @@ TEST_P(FailedLoad, IsALogLineAndTheCurrentSceneStays) {
     EXPECT_EQ(platform::activeSceneName(), "first");
 }
 
-INSTANTIATE_TEST_SUITE_P(UnknownOrBroken, FailedLoad, ::testing::Values("nowhere", "broken", "../first"));
+INSTANTIATE_TEST_SUITE_P(UnknownOrBroken, FailedLoad, ::testing::Values("nowhere", "broken", "../first"),
+                         [](const auto& i) {
+                             const std::string name = i.param;
+                             return name == "../first" ? std::string("PathOutOfTheFolder") : testnames::caseName(name);
+                         });
 
 }  // namespace

@@ -48,8 +48,8 @@ std::string controllerScene() {
                "}}]}";
     std::string templates;
     for (int n = 1; n <= 4; ++n) {
-        templates += (n > 1 ? "," : "") + std::string(R"({"name": "waiting", "id": "human0)") + std::to_string(n) +
-                     R"(", "tag": "waiting"})";
+        if (n > 1) templates += ',';
+        templates += R"({"name": "waiting", "id": "human0)" + std::to_string(n) + R"(", "tag": "waiting"})";
         templates += std::string(R"(,{"name": "riding", "id": "human2)") + std::to_string(n) + R"(", "tag": "riding"})";
     }
     std::string clips = R"("gacha": {"length": 1}, "kyutei": {"length": 5})";

@@ -44,29 +44,40 @@ class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("sc_cli_" + std::to_string(::getpid()) + "_" + info->name());
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';  // a parameterised case's name
+        dir_ = fs::temp_directory_path() / ("sc_cli_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    /// Runs `standclear sim ARGS...` with `stdinText` as standard input. The script goes
-    /// through a file; output is read back from files, so nothing can block.
+    /// Runs `standclear sim ARGS...` with `stdinText` as standard input.
     Result sim(std::vector<std::string> args, const std::string& stdinText = "") {
+        args.insert(args.begin(), "sim");
+        return standclear(std::move(args), stdinText, true);
+    }
+
+    /// Runs `standclear ARGS...` with `stdinText` as standard input and no display. The script
+    /// goes through a file; output is read back from files, so nothing can block.
+    Result standclear(std::vector<std::string> args, const std::string& stdinText = "", bool jsonOut = false) {
         const fs::path in = dir_ / "stdin.txt", out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
         writeFile(in, stdinText);
 
-        std::vector<std::string> argv = {STANDCLEAR_BINARY, "sim"};
+        std::vector<std::string> argv = {STANDCLEAR_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> cargv;
         for (auto& a : argv) cargv.push_back(a.data());
         cargv.push_back(nullptr);
 
-        // Without our own scene folder the binary must use the repo's, not whatever the shell says.
+        // Without our own scene folder the binary must use the repo's, not whatever the shell
+        // says; and no window may open, whatever display the shell has.
         std::vector<char*> env;
         for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "STANDCLEAR_SCENES=", 18) != 0) env.push_back(*e);
+            if (std::strncmp(*e, "STANDCLEAR_SCENES=", 18) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0 &&
+                std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
+                env.push_back(*e);
         env.push_back(nullptr);
 
         posix_spawn_file_actions_t actions;
@@ -89,7 +100,7 @@ protected:
         r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.out = readFile(out);
         r.err = readFile(err);
-        std::istringstream lines(r.out);
+        std::istringstream lines(jsonOut ? r.out : "");
         for (std::string line; std::getline(lines, line);) {
             json j = json::parse(line, nullptr, false);
             EXPECT_TRUE(!j.is_discarded() && j.is_object() && j.contains("frame")) << "not a JSON line: " << line;
@@ -215,6 +226,70 @@ TEST_F(CliTest, BadOptionsAreExitTwo) {
         EXPECT_NE(r.err, "");
         EXPECT_EQ(r.out, "");
     }
+}
+
+// Arguments that are wrong whatever the display: each is reported for what it is, with exit
+// status 2, before the window would look for a display (there is none here).
+struct ArgumentCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;  ///< a part of what standard error must say
+};
+
+class BadArgument : public CliTest, public ::testing::WithParamInterface<ArgumentCase> {};
+
+TEST_P(BadArgument, IsReportedBeforeTheMissingDisplay) {
+    Result r = standclear(GetParam().args);
+    EXPECT_EQ(r.exit, 2) << r.err;
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("display"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, BadArgument,
+    ::testing::Values(
+        ArgumentCase{"UnknownScene", {"--scene", "Nope"}, "no scene named \"Nope\""},
+        ArgumentCase{"SceneAsAPath", {"--scene", "../scenes/ZarnoStage"}, "no scene named"},
+        // Its behaviour classes exist only in the test program: the file fails its checks.
+        ArgumentCase{"SceneThatFailsItsChecks", {"--scenes", STANDCLEAR_TEST_SCENE_DIR, "--scene", "runner_main"},
+                     "RunnerTestProbe"},
+        ArgumentCase{"MissingSceneFolder", {"--scenes", "/nonexistent"}, "no scene named \"ZarnoStage\""},
+        ArgumentCase{"MissingReplay", {"--replay", "missing"}, "--replay: cannot read missing"},
+        ArgumentCase{"ReplayThatIsAFolder", {"--replay", "/"}, "it is a folder"},
+        ArgumentCase{"RecordInAMissingFolder", {"--record", "/nonexistent/x"}, "/nonexistent does not exist"},
+        ArgumentCase{"RecordOntoAFolder", {"--record", "/"}, "--record: cannot write /: it is a folder"},
+        ArgumentCase{"RecordInsideAFile", {"--record", STANDCLEAR_BINARY "/x"}, "is not a folder"},
+        ArgumentCase{"MissingShotsFolder", {"--shots", "/nonexistent"}, "--shots: the folder /nonexistent does not exist"},
+        ArgumentCase{"ShotsFolderThatIsAFile", {"--shots", STANDCLEAR_BINARY}, "is not a folder"},
+        ArgumentCase{"NegativeSeed", {"--seed", "-5"}, "--seed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A seed is an unsigned 64-bit number in every subcommand.
+INSTANTIATE_TEST_SUITE_P(
+    Seed, BadArgument,
+    ::testing::Values(ArgumentCase{"NegativeInSim", {"sim", "--seed", "-5"}, "--seed"},
+                      ArgumentCase{"NegativeInDemo", {"demo", "--seed", "-1"}, "--seed"},
+                      ArgumentCase{"NegativeInShot", {"shot", "--seed", "-5", "-o", "/nonexistent/x.png"}, "--seed"},
+                      ArgumentCase{"WordInSim", {"sim", "--seed", "many"}, "--seed"},
+                      ArgumentCase{"WithAPlusSign", {"sim", "--seed", "+5"}, "--seed"},
+                      ArgumentCase{"FractionInSim", {"sim", "--seed", "1.5"}, "--seed"},
+                      ArgumentCase{"OnePastTheLargest", {"sim", "--seed", "18446744073709551616"}, "--seed"},
+                      ArgumentCase{"Empty", {"sim", "--seed", ""}, "--seed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliTest, GoodWindowArgumentsWithoutADisplayReportTheDisplay) {
+    Result r = standclear({"--scene", "ZarnoStage", "--seed", "18446744073709551615", "--replay", script("frames 1\n"),
+                           "--record", (dir_ / "run.txt").string(), "--shots", dir_.string()});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "run.txt")) << "nothing is written before the window opens";
+}
+
+TEST_F(CliTest, TheLargestSeedIsAllowed) {
+    Result r = sim(plain({"--seed", "18446744073709551615", script("frames 1\ndump\n")}));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(last(r, "fields"), nullptr) << r.out;
 }
 
 TEST_F(CliTest, TheLargestFrameTimeIsAllowed) {
