@@ -156,8 +156,8 @@ int runDemoHeadless(const sim::Options& options, bool printEvents, std::ostream&
     }
     runner.flush();
 
-    out << "demo: the autopilot plays " << scene << " (timetable " << dia << ", train " << train << ", "
-        << (down ? "down" : "up") << " line, seed " << options.seed << ")\n";
+    out << "demo: the autopilot plays " << scene << " (timetable " << dia << (train == "0" ? "" : ", train " + train)
+        << ", " << (down ? "down" : "up") << " line, seed " << options.seed << ")\n";
     for (const Stop& s : log.stops) {
         char head[96];
         std::snprintf(head, sizeof head, "station %d  %-10s  arrived %s", s.station, s.name.c_str(),

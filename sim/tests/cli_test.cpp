@@ -54,10 +54,16 @@ protected:
     /// Runs `standclear sim ARGS...` with `stdinText` as standard input. The script goes
     /// through a file; output is read back from files, so nothing can block.
     Result sim(std::vector<std::string> args, const std::string& stdinText = "") {
+        args.insert(args.begin(), "sim");
+        return standclear(std::move(args), stdinText, true);
+    }
+
+    /// Runs `standclear ARGS...` with no display; `jsonLines` expects every output line to be JSON.
+    Result standclear(std::vector<std::string> args, const std::string& stdinText, bool jsonLines) {
         const fs::path in = dir_ / "stdin.txt", out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
         writeFile(in, stdinText);
 
-        std::vector<std::string> argv = {STANDCLEAR_BINARY, "sim"};
+        std::vector<std::string> argv = {STANDCLEAR_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> cargv;
         for (auto& a : argv) cargv.push_back(a.data());
@@ -66,7 +72,9 @@ protected:
         // Without our own scene folder the binary must use the repo's, not whatever the shell says.
         std::vector<char*> env;
         for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "STANDCLEAR_SCENES=", 18) != 0) env.push_back(*e);
+            if (std::strncmp(*e, "STANDCLEAR_SCENES=", 18) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0 &&
+                std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
+                env.push_back(*e);
         env.push_back(nullptr);
 
         posix_spawn_file_actions_t actions;
@@ -90,7 +98,7 @@ protected:
         r.out = readFile(out);
         r.err = readFile(err);
         std::istringstream lines(r.out);
-        for (std::string line; std::getline(lines, line);) {
+        for (std::string line; jsonLines && std::getline(lines, line);) {
             json j = json::parse(line, nullptr, false);
             EXPECT_TRUE(!j.is_discarded() && j.is_object() && j.contains("frame")) << "not a JSON line: " << line;
             r.lines.push_back(std::move(j));
@@ -276,6 +284,45 @@ TEST_F(CliTest, ACorruptStoreFileIsKeptAsideAndTheRunGoesOnFromDefaults) {
         if (e.path().filename().string().rfind("settings.json.corrupt", 0) == 0) aside.push_back(e.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readFile(aside[0]), broken);
+}
+
+// Without a display the demo tells the run station by station; --events adds the events.
+TEST_F(CliTest, TheHeadlessDemoSummarisesTheRunAndPrintsEventsOnlyWhenAsked) {
+    Result plain = standclear({"demo", "--store", "dia=1"}, "", false);
+    ASSERT_EQ(plain.exit, 0) << plain.err;
+    std::vector<std::string> lines;
+    std::istringstream in(plain.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 7u) << plain.out;  // a heading, five stations, the result
+    EXPECT_NE(lines[0].find("timetable 1"), std::string::npos) << lines[0];
+    const char* names[] = {"Kinzaiki", "Huruhashi", "Zarno", "Shinuma", "Kutikawa"};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(lines[static_cast<std::size_t>(i + 1)]);
+        const std::string& l = lines[static_cast<std::size_t>(i + 1)];
+        EXPECT_EQ(l.rfind("station " + std::to_string(i + 1), 0), 0u);
+        EXPECT_NE(l.find(names[i]), std::string::npos);
+        EXPECT_NE(l.find("arrived"), std::string::npos);
+        EXPECT_NE(l.find("points"), std::string::npos);
+    }
+    EXPECT_NE(lines[4].find("boarded"), std::string::npos);
+    EXPECT_EQ(lines[6].rfind("result: run cleared", 0), 0u) << lines[6];
+    EXPECT_EQ(plain.out.find("{\"frame\""), std::string::npos) << "no events unless asked";
+
+    Result events = standclear({"demo", "--store", "dia=1", "--events", "score"}, "", false);
+    ASSERT_EQ(events.exit, 0) << events.err;
+    int scoreLines = 0;
+    std::istringstream ein(events.out);
+    std::string lastLine;
+    for (std::string line; std::getline(ein, line);) {
+        json j = json::parse(line, nullptr, false);
+        if (!j.is_discarded() && j.is_object()) {
+            EXPECT_EQ(j.value("event", "score"), "score") << line;
+            ++scoreLines;
+        }
+        lastLine = line;
+    }
+    EXPECT_GT(scoreLines, 10);
+    EXPECT_EQ(lastLine, lines.back()) << "the same run, the same result";
 }
 
 }  // namespace
