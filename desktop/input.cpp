@@ -61,7 +61,7 @@ std::string_view shortcutHelp() {
              "F1  this help (again to close)\n"
              "F3  developer overlay\n"
              "F12  screenshot\n"
-             "Esc  pause, then quit or go on\n"
+             "Esc  asks before quitting (Y quits, N goes on)\n"
              "A replay: only P, + / - (speed), F1 and Esc act\n"
              "\f"
              "AT EACH STATION\n"

@@ -163,7 +163,7 @@ void onKey(GLFWwindow* w, int key, int, int action, int) {
     if (action == GLFW_REPEAT) return;
     if (action == GLFW_PRESS) {
         // A question asked is answered first.
-        if (app->overlay == Overlay::ConfirmQuit) {
+        if (app->overlay == Overlay::ConfirmQuit && key != GLFW_KEY_F12) {
             if (key == GLFW_KEY_Y || key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER || key == GLFW_KEY_Q)
                 glfwSetWindowShouldClose(w, GLFW_TRUE);
             else if (key == GLFW_KEY_N || key == GLFW_KEY_ESCAPE || key == GLFW_KEY_P)
