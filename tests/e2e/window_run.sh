@@ -48,7 +48,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
             xdotool windowfocus --sync "$wid" 2>/dev/null || true
             xdotool key F12
             for _ in $(seq 1 50); do grep -q "\"shot\"" "$log" && break; sleep 0.2; done
-            xdotool key Escape
+            xdotool key Escape y   # Esc asks before quitting
             result=0
             break 2 ;;
           *\"advice\":*)
