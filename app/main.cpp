@@ -12,6 +12,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "desktop/captions.h"
+#include "desktop/demo.h"
 #include "desktop/offscreen.h"
 #include "game/register_all.h"
 #include "desktop/window_app.h"
@@ -148,8 +150,22 @@ int main(int argc, char** argv) {
     app.add_option("--speed", window.speed, "logic frames per frame of real time, for test drivers")
         ->check(CLI::Range(1, 16))
         ->group("Testing");
-    CLI::App* demoCmd = app.add_subcommand("demo", "watch the autopilot play a subway run headless, printing what happens");
+    std::string cuesFile;
+    app.add_option("--cues", cuesFile, "run a sim script's lines at their frames while input stays live, for test drivers")
+        ->group("Testing");
+    app.add_flag("--close-after-replay", window.closeAfterReplay, "close the window when a --replay has ended")
+        ->group("Testing");
+    CLI::App* demoCmd = app.add_subcommand(
+        "demo", "watch the autopilot play the subway run: in the window, or headless a summary station by station");
     common(demoCmd);
+    demoCmd->add_option("--store", presets, "preset a settings key before the first scene: KEY=VALUE")->allow_extra_args(false);
+    std::string demoEvents;
+    CLI::Option* demoEventsOpt =
+        demoCmd->add_option("--events", demoEvents, "headless: print the events too (these comma-separated kinds; "
+                                                    "without a list: scene, sound, score, click, save, vibrate)")
+            ->expected(0, 1);
+    bool demoHeadless = false;
+    demoCmd->add_flag("--headless", demoHeadless, "print the summary even when a display is there");
 
     CLI::App* simCmd = app.add_subcommand("sim", "play a session headless from a script, printing JSON lines");
     common(simCmd);
@@ -209,6 +225,14 @@ int main(int argc, char** argv) {
         std::ostream quiet(nullptr);
         sim::Runner runner(engine, quiet, std::cerr);
         for (const auto& [k, v] : options.store) engine.store().set(k, v);
+        // The picture shows the announcement captions of its moment, as the window would.
+        desktop::CaptionBoard captions(engine);
+        engine.addSink(&captions);
+        struct Detach {
+            platform::Engine& e;
+            desktop::CaptionBoard& c;
+            ~Detach() { e.removeSink(&c); }
+        } detach{engine, captions};
         std::string scene = options.scene.empty() ? sim::defaultScene(options.sceneDir) : options.scene;
         if (scene.empty()) {
             std::cerr << "standclear: no scene files in " << options.sceneDir.string() << "\n";
@@ -237,7 +261,10 @@ int main(int argc, char** argv) {
             return sim::ExitBadInput;
         }
         std::string error;
-        if (!desktop::renderShot(engine, width, height, shotFile, error)) {
+        captions.update();
+        desktop::DrawOptions draw;
+        draw.shownCaptions = captions.shown();
+        if (!desktop::renderShot(engine, width, height, shotFile, error, draw)) {
             std::error_code ignored;
             std::filesystem::remove(shotFile, ignored);  // no empty picture left behind
             std::cerr << "standclear: cannot draw the picture: " << error << "\n";
@@ -257,16 +284,30 @@ int main(int argc, char** argv) {
         return sim::runSession(options, &file, {}, std::cout, std::cerr);
     }
     if (*demoCmd) {
-        // The autopilot drives a subway run headless; every press, sound, score change and
-        // scene change is printed as it happens.
         if (options.scene.empty()) options.scene = "ZarnoStage";
         if (std::string e = checkScene(options.sceneDir, options.scene); !e.empty()) {
             std::cerr << "standclear: " << e << "\n";
             return sim::ExitBadInput;
         }
-        if (options.events.empty()) options.events = {"scene", "sound", "score", "click", "save", "vibrate"};
-        options.autopilot = true;
-        return sim::runSession(options, nullptr, sim::kAutopilotScript, std::cout, std::cerr);
+        if (desktop::haveDisplay() && !demoHeadless) {
+            // Attract mode: the window opens and the autopilot presses the buttons itself.
+            window.session = options;
+            if (dataDir.empty()) window.session.dataDir = platform::SettingsStore::defaultFile().parent_path();
+            window.demo = true;
+            return desktop::playInWindow(window);
+        }
+        // Headless: a short account of the run, and the events when asked for.
+        bool printEvents = demoEventsOpt->count() > 0;
+        options.events.clear();
+        for (std::size_t start = 0; start < demoEvents.size();) {
+            auto comma = demoEvents.find(',', start);
+            std::string kind = demoEvents.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            if (!kind.empty()) options.events.insert(kind);
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        if (printEvents && options.events.empty()) options.events = {"scene", "sound", "score", "click", "save", "vibrate"};
+        return desktop::runDemoHeadless(options, printEvents, std::cout, std::cerr);
     }
     // Everything that can be checked without a window is checked first, so that a mistyped
     // argument is reported as such and not as a missing display.
@@ -276,6 +317,8 @@ int main(int argc, char** argv) {
             problems.push_back(e);
         if (!replayFile.empty())
             if (std::string e = checkReadable(replayFile); !e.empty()) problems.push_back("--replay: " + e);
+        if (!cuesFile.empty())
+            if (std::string e = checkReadable(cuesFile); !e.empty()) problems.push_back("--cues: " + e);
         if (!recordFile.empty())
             if (std::string e = checkWritableFile(recordFile); !e.empty()) problems.push_back("--record: " + e);
         if (!shotFolder.empty())
@@ -293,6 +336,7 @@ int main(int argc, char** argv) {
     if (dataDir.empty()) window.session.dataDir = platform::SettingsStore::defaultFile().parent_path();
     if (!recordFile.empty()) window.record = recordFile;
     if (!replayFile.empty()) window.replay = replayFile;
+    if (!cuesFile.empty()) window.cues = cuesFile;
     if (!shotFolder.empty()) window.shotFolder = shotFolder;
     return desktop::playInWindow(window);
 }

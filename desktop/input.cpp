@@ -52,9 +52,40 @@ KeyAction keyAction(int glfwKey) {
 
 std::string_view shortcutHelp() {
     static const std::string text = [] {
-        std::string t;
+        std::string t = "KEYS   (the game is paused while this shows)\n";
         for (const Shortcut& s : kShortcuts) t += std::string(s.action.help) + "\n";
-        t += "P  pause\nF  full screen\nT  captions on/off\nM  sound on/off\nF1  this help\nF3  developer overlay\nEsc  quit";
+        t += "P  pause\n"
+             "F  full screen\n"
+             "T  announcement captions on/off\n"
+             "M  sound on/off\n"
+             "F1  this help (again to close)\n"
+             "F3  developer overlay\n"
+             "F12  screenshot\n"
+             "Esc  asks before quitting (Y quits, N goes on)\n"
+             "A replay: only P, + / - (speed), F1 and Esc act\n"
+             "\f"
+             "AT EACH STATION\n"
+             "1  OPEN the doors when the train stands\n"
+             "2  let the passengers alight and board\n"
+             "3  CLOSE the doors\n"
+             "4  wait until the four red door lamps are dark\n"
+             "    (one stays lit: open and close again)\n"
+             "5  wait for ホームドア 閉 and 出発 進行\n"
+             "    (stations 1 and 3 also show 発車 OK)\n"
+             "6  BUZZER: the train departs\n"
+             "An alarm (非常信号, 防護無線): hold BRAKE\n"
+             "\n"
+             "WHAT THE SCREEN SHOWS\n"
+             "開 / 閉  the doors are open / closed\n"
+             "ドア動作中  the doors are moving\n"
+             "出発 進行  the departure signal shows proceed\n"
+             "発車 OK  the station lets the train go\n"
+             "戸閉  close the doors now\n"
+             "再開閉してください  open and close once more\n"
+             "停止位置 OK  stopped at the right place\n"
+             "減点 -10, 危険！  points lost\n"
+             "top left: clock, train number, delay\n"
+             "top right: points, crowding of the four cars";
         return t;
     }();
     return text;

@@ -22,7 +22,8 @@ struct KeyAction {
 /// The conductor's keyboard shortcuts, by GLFW key code.
 KeyAction keyAction(int glfwKey);
 
-/// The shortcut list as lines of text, for the help overlay.
+/// The help panel: the keys, then (after a form feed, the panel's second column) the
+/// station cycle and what the indicators mean.
 std::string_view shortcutHelp();
 
 }  // namespace desktop

@@ -168,13 +168,13 @@ bool OffscreenTarget::writePng(const std::filesystem::path& file, std::string& e
 }
 
 bool renderShot(platform::Engine& engine, int width, int height, const std::filesystem::path& png,
-                std::string& error) {
+                std::string& error, const DrawOptions& options) {
     OffscreenTarget target;
     if (!target.create(width, height, error)) return false;
     Renderer renderer;
     if (!renderer.init(error)) return false;
     target.bind();
-    renderer.draw(engine, width, height, DrawOptions{});
+    renderer.draw(engine, width, height, options);
     bool ok = target.writePng(png, error);
     renderer.release();
     return ok;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/renderer.h"
+
 namespace platform {
 class Engine;
 }
@@ -45,6 +47,6 @@ private:
 /// Draws one frame of the engine's current state and writes it as a PNG. False, with the
 /// reason, when there is no GL or the file cannot be written.
 bool renderShot(platform::Engine& engine, int width, int height, const std::filesystem::path& png,
-                std::string& error);
+                std::string& error, const DrawOptions& options = {});
 
 }  // namespace desktop

@@ -43,13 +43,23 @@ bool Replay::open(const std::filesystem::path& file, std::string& error) {
         error = "cannot read " + file.string();
         return false;
     }
-    for (std::string line; std::getline(in, line);) lines_.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+        std::string_view rest(line);
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+        std::uint64_t n = 0;
+        if (rest.substr(0, 7) == "frames ") {
+            std::string_view num = rest.substr(7);
+            if (std::from_chars(num.data(), num.data() + num.size(), n).ec == std::errc()) total_ += n;
+        }
+        lines_.push_back(std::move(line));
+    }
     return true;
 }
 
 std::string Replay::beforeFrame() {
     if (waiting_ > 0) {
         --waiting_;
+        ++done_;
         return {};
     }
     while (next_ < lines_.size()) {
@@ -63,6 +73,7 @@ std::string Replay::beforeFrame() {
             if (r.ec != std::errc()) return "replay line " + std::to_string(next_) + ": bad frames count";
             if (n == 0) continue;
             waiting_ = n - 1;  // this frame is the first of them
+            ++done_;
             runner_.flush();
             return {};
         }

@@ -38,12 +38,17 @@ public:
     /// Runs the lines due before the next frame. Returns an error message, or empty.
     std::string beforeFrame();
     bool done() const { return next_ >= lines_.size() && waiting_ == 0; }
+    /// Frames the script's `frames` lines wait in all, and how many of them have begun.
+    std::uint64_t totalFrames() const { return total_; }
+    std::uint64_t framesDone() const { return done_; }
 
 private:
     sim::Runner& runner_;
     std::vector<std::string> lines_;
     std::size_t next_ = 0;
     std::uint64_t waiting_ = 0;
+    std::uint64_t total_ = 0;
+    std::uint64_t done_ = 0;
 };
 
 }  // namespace desktop

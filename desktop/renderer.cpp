@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "desktop/captions.h"
 #include "desktop/text.h"
 #include "platform/assets.h"
 #include "platform/engine.h"
@@ -269,10 +270,16 @@ void main() {
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.w;
         fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d * uPixels, 0.0, 1.0));
     } else if (kind == 2) {
+        // Four samples a pixel, each smoothed over its own quarter: where the glyph is drawn
+        // smaller than its baked set, thin strokes are averaged in instead of skipped.
         float v = texture(uAtlas, vUv).r;
-        float w = max(fwidth(v) * 0.7, 0.004);
-        float fill = smoothstep(0.5 - w, 0.5 + w, v);
-        float outline = smoothstep(0.5 - vShape.y - w, 0.5 - vShape.y + w, v) * vShape.z;
+        float w = max(fwidth(v) * 0.45, 0.004);
+        vec2 dx = dFdx(vUv) * 0.25, dy = dFdy(vUv) * 0.25;
+        vec4 s = vec4(texture(uAtlas, vUv + dx + dy).r, texture(uAtlas, vUv + dx - dy).r,
+                      texture(uAtlas, vUv - dx + dy).r, texture(uAtlas, vUv - dx - dy).r);
+        float fill = dot(smoothstep(vec4(0.5 - w), vec4(0.5 + w), s), vec4(0.25));
+        float edge = 0.5 - vShape.y;
+        float outline = dot(smoothstep(vec4(edge - w), vec4(edge + w), s), vec4(0.25)) * vShape.z;
         float a = max(fill, outline);
         vec3 rgb = a > 0.0 ? vColor.rgb * (fill / a) : vColor.rgb;
         fragColor = vec4(rgb, a * vColor.a);
@@ -389,6 +396,9 @@ struct Renderer::Impl {
     void roundedRect(float x, float y, float w, float h, float radius, Rgba c);
     void text(std::string_view text, float x, float y, float w, float h, float size, Rgba color, int align,
               float outline = 0.6f);
+    void textLine(std::string_view one, float left, float baseline, float size, Rgba color, float outline);
+    void drawCaptions(const DrawOptions& options);
+    void drawPanel(std::string_view text);
     const PictureLook& picture(platform::Engine& engine, std::uint32_t id);
 };
 
@@ -737,12 +747,48 @@ void Renderer::Impl::text(std::string_view s, float x, float y, float w, float h
         std::string_view one = s.substr(start, end - start);
         float lw = atlas.measure(one, size);
         float left = align < 0 ? x : align > 0 ? x + w - lw : x + (w - lw) * 0.5f;
-        float baseline = top + lineStep * static_cast<float>(line) + atlas.ascent() * size;
-        atlas.layoutLine(one, left, baseline, size,
-                         [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
-                             quad(x0, y0, x1, y1, u0, v0, u1, v1, color, 2, 0.17f, outline);
-                         });
+        textLine(one, left, top + lineStep * static_cast<float>(line) + atlas.ascent() * size, size, color, outline);
         start = end + 1;
+    }
+}
+
+void Renderer::Impl::textLine(std::string_view one, float left, float baseline, float size, Rgba color, float outline) {
+    // On whole pixels, so that small text keeps its horizontal strokes crisp.
+    baseline = (std::round(map.top + baseline * map.scale) - map.top) / map.scale;
+    atlas.layoutLine(
+        one, left, baseline, size,
+        [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+            quad(x0, y0, x1, y1, u0, v0, u1, v1, color, 2, 0.17f, outline);
+        },
+        map.scale);
+}
+
+void Renderer::Impl::drawCaptions(const DrawOptions& options) {
+    // The newest captions that fit, one box each, stacked upwards from the area's bottom.
+    auto list = options.shownCaptions;
+    if (list.size() > kMaxCaptions) list = list.subspan(list.size() - kMaxCaptions);
+    const float size = kCaptionSize, step = size * 1.25f, pad = 14, gap = 10, bar = 8;
+    const float textW = kCaptionWidth - 2 * pad - bar;
+    float total = 0;
+    for (const ShownCaption& c : list) {
+        int lines = 0;
+        atlas.wrap(c.text, size, textW, [&](std::string_view) { ++lines; });
+        total += static_cast<float>(std::max(lines, 1)) * step + 2 * pad - (step - size) + gap;
+    }
+    float y = kCaptionBottom - total + gap;
+    for (const ShownCaption& c : list) {
+        int lines = 0;
+        atlas.wrap(c.text, size, textW, [&](std::string_view) { ++lines; });
+        float h = static_cast<float>(std::max(lines, 1)) * step - (step - size) + 2 * pad;
+        roundedRect(kCaptionLeft, y, kCaptionWidth, h, 12, 0x080c12d0);
+        // An opaque bar at the left marks each caption as a box of its own.
+        rect(kCaptionLeft, y, bar, h, c.color | 0xff);
+        float baseline = y + pad + atlas.ascent() * size;
+        atlas.wrap(c.text, size, textW, [&](std::string_view one) {
+            textLine(one, kCaptionLeft + bar + pad, baseline, size, c.color, 0.0f);
+            baseline += step;
+        });
+        y += h + gap;
     }
 }
 
@@ -786,14 +832,16 @@ void Renderer::Impl::drawItems(platform::Engine& engine, const GameObject& o, co
             text(name, v.rect.x, v.rect.y, v.rect.w, v.rect.h, std::min(v.rect.h * 0.2f, 48.0f), 0x909090ff, 0);
         }
     }
+    const bool down = o.button && (o.button->held || std::find(options.pressedButtons.begin(), options.pressedButtons.end(),
+                                                                &o) != options.pressedButtons.end());
     if (o.button) {
         const auto& b = *o.button;
         const auto& r = b.rect;
         float radius = std::min(r.w, r.h) * 0.14f;
-        float sink = b.held ? 5.0f : 0.0f;
-        if (!b.held) roundedRect(r.x + 3, r.y + 8, r.w, r.h, radius, 0x00000060);
-        roundedRect(r.x, r.y + sink, r.w, r.h, radius, towardsWhite(b.color, b.held ? 0.2f : 0.45f));
-        roundedRect(r.x + 5, r.y + 5 + sink, r.w - 10, r.h - 10, radius * 0.8f, b.held ? shade(b.color, 0.72f) : b.color);
+        float sink = down ? 5.0f : 0.0f;
+        if (!down) roundedRect(r.x + 3, r.y + 8, r.w, r.h, radius, 0x00000060);
+        roundedRect(r.x, r.y + sink, r.w, r.h, radius, towardsWhite(b.color, down ? 0.2f : 0.45f));
+        roundedRect(r.x + 5, r.y + 5 + sink, r.w - 10, r.h - 10, radius * 0.8f, down ? shade(b.color, 0.72f) : b.color);
     }
     if (o.joystick) {
         const auto& j = *o.joystick;
@@ -806,12 +854,12 @@ void Renderer::Impl::drawItems(platform::Engine& engine, const GameObject& o, co
         float ky = cy - std::clamp(j.vertical, -1.0f, 1.0f) * (radius - knob);
         roundedRect(kx - knob, ky - knob, knob * 2, knob * 2, knob, 0xe8ecf0e0);
     }
-    // A sound object's label is its caption: drawn while captions are on, and (when the
-    // window knows what is playing) only while its announcement plays.
-    const bool caption = o.source != nullptr;
-    if (o.label && (!caption || (options.captions && (!options.captionPlaying || options.captionPlaying(o))))) {
+    // The label of an announcement's own object is its caption, which the caption area
+    // shows while it plays; every other label is drawn in place.
+    const bool caption = o.source && isAnnouncement(engine.assets().get(o.source->clip.id));
+    if (o.label && !caption) {
         const auto& l = *o.label;
-        float sink = o.button && o.button->held ? 5.0f : 0.0f;
+        float sink = down ? 5.0f : 0.0f;
         text(l.text, l.rect.x, l.rect.y + sink, l.rect.w, l.rect.h, l.size, l.color, l.align);
     }
     for (const GameObject* child : o.children()) drawItems(engine, *child, options);
@@ -842,20 +890,52 @@ void Renderer::Impl::drawScreen(platform::Engine& engine, const DrawOptions& opt
             y += step;
         }
     }
-    if (!options.helpText.empty()) {
-        std::string_view s = options.helpText;
-        int lines = 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
-        const float size = 38;
-        float h = std::min(static_cast<float>(lines) * size * 1.2f + 80, kCanvasHeight - 80);
-        float w = 1500;
-        float x = (kCanvasWidth - w) * 0.5f, y = (kCanvasHeight - h) * 0.5f;
-        roundedRect(x - 3, y - 3, w + 6, h + 6, 24, 0x8090a0c0);
-        roundedRect(x, y, w, h, 22, 0x10141ae8);
-        text(s, x + 50, y + 40, w - 100, h - 80, size, 0xf0f0f0ff, -1, 0.0f);
+    if (options.captions && !options.shownCaptions.empty()) drawCaptions(options);
+    if (!options.mark.empty()) {
+        const float size = 34;
+        float w = atlas.measure(options.mark, size) + 60;
+        float x = (kCanvasWidth - w) * 0.5f, y = 18;
+        roundedRect(x, y, w, 60, 14, 0x000000c0);
+        text(options.mark, x, y, w, 60, size, 0xffe080ff, 0, 0.0f);
+        if (options.markProgress >= 0) {
+            roundedRect(x + 16, y + 50, w - 32, 6, 3, 0x505860ff);
+            roundedRect(x + 16, y + 50, (w - 32) * std::clamp(options.markProgress, 0.0f, 1.0f), 6, 3, 0xffe080ff);
+        }
     }
+    if (!options.helpText.empty()) drawPanel(options.helpText);
     flush();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+void Renderer::Impl::drawPanel(std::string_view s) {
+    // One or two columns (split at a form feed), the text as large as fits, up to 38.
+    std::size_t split = s.find('\f');
+    std::string_view cols[2] = {s.substr(0, split), split == std::string_view::npos ? std::string_view{} : s.substr(split + 1)};
+    const int ncols = cols[1].empty() ? 1 : 2;
+    const float w = ncols == 1 ? 1500 : 1800, inner = (w - 100 - 60 * static_cast<float>(ncols - 1)) / static_cast<float>(ncols);
+    int lines = 1;
+    float size = 38;
+    for (std::string_view c : cols) {
+        lines = std::max(lines, 1 + static_cast<int>(std::count(c.begin(), c.end(), '\n')));
+        for (std::size_t start = 0; start < c.size();) {
+            std::size_t end = std::min(c.find('\n', start), c.size());
+            float lw = atlas.measure(c.substr(start, end - start), 1);
+            if (lw > 0) size = std::min(size, inner / lw);
+            start = end + 1;
+        }
+    }
+    size = std::min(size, (kCanvasHeight - 160) / (static_cast<float>(lines) * 1.2f));
+    float h = static_cast<float>(lines) * size * 1.2f + 80;
+    float x = (kCanvasWidth - w) * 0.5f, y = (kCanvasHeight - h) * 0.5f;
+    roundedRect(x - 3, y - 3, w + 6, h + 6, 24, 0x8090a0c0);
+    roundedRect(x, y, w, h, 22, 0x10141ae8);
+    for (int i = 0; i < ncols; ++i) {
+        // Each column from the top, however long the other one is.
+        float n = static_cast<float>(1 + std::count(cols[i].begin(), cols[i].end(), '\n'));
+        text(cols[i], x + 50 + static_cast<float>(i) * (inner + 60), y + 40, inner, size + (n - 1) * size * 1.2f, size,
+             0xf0f0f0ff, -1, 0.0f);
+    }
 }
 
 // ---------------------------------------------------------------- Renderer

@@ -2,9 +2,10 @@
 // screen items on the 1920 x 1080 canvas, letterboxed into the window.
 #pragma once
 
-#include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/components.h"
@@ -39,14 +40,34 @@ struct CanvasMapping {
 
 CanvasMapping canvasMapping(int widthPx, int heightPx);
 
+/// An announcement playing now, as its caption.
+struct ShownCaption {
+    std::string_view text;
+    platform::Rgba color = 0xfff6c0ff;
+};
+
+/// Where announcement captions are stacked: one box each, newest at the bottom, each
+/// wrapped to the area's width. Canvas units.
+inline constexpr float kCaptionLeft = 260, kCaptionWidth = 1400, kCaptionBottom = 790;
+inline constexpr float kCaptionSize = 36;
+/// At most this many captions show; older ones give way.
+inline constexpr std::size_t kMaxCaptions = 4;
+
 struct DrawOptions {
-    /// False hides the labels of objects that carry an audio source (announcement captions).
+    /// Announcement captions on (the player's switch). Labels of objects whose own clip is
+    /// an announcement are never drawn in place: their words come through `shownCaptions`.
+    /// Notices, banners and every other label are drawn whatever this says.
     bool captions = true;
-    /// When set, a caption is drawn only while this says its sound plays.
-    std::function<bool(const platform::GameObject&)> captionPlaying;
+    std::span<const ShownCaption> shownCaptions;   ///< oldest first
+    /// Buttons to draw pressed besides the held ones (the pointer is down on one, or a key
+    /// clicked it a moment ago).
+    std::span<const platform::GameObject* const> pressedButtons;
     bool devOverlay = false;
     std::vector<std::string> overlayLines;   ///< drawn at the top left while devOverlay is on
-    std::string helpText;                    ///< drawn as a centred panel when not empty
+    /// Drawn as a centred panel when not empty; a form feed splits it into two columns.
+    std::string helpText;
+    std::string mark;                        ///< a small badge at the top centre ("REPLAY", "captions off")
+    float markProgress = -1;                 ///< 0 to 1: a bar under the mark; negative: none
     platform::Rgba background = 0x1a1e25ff;  ///< the tunnel behind everything in the 3D view
     platform::Rgba bars = 0x000000ff;        ///< the letterbox bars outside the canvas
 };

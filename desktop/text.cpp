@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -91,6 +93,14 @@ bool GlyphAtlas::load(const std::string& fontFile, std::string& error) {
     return true;
 }
 
+int GlyphAtlas::tierFor(float pixelHeight) {
+    // Each set serves heights from about two thirds of its own up; below the smallest
+    // set the shader's supersampling takes over.
+    if (pixelHeight >= kBakeHeights[1] * 1.1f) return 0;
+    if (pixelHeight >= kBakeHeights[2] * 1.1f) return 1;
+    return 2;
+}
+
 void GlyphAtlas::reset() {
     asciiKnown_.fill(false);
     others_.clear();
@@ -134,22 +144,28 @@ GlyphAtlas::Glyph& GlyphAtlas::entry(char32_t cp) {
     return *g;
 }
 
-const GlyphAtlas::Glyph* GlyphAtlas::glyph(char32_t cp, bool bakeIt) {
+const GlyphAtlas::Glyph* GlyphAtlas::glyph(char32_t cp, bool bakeIt, int tier) {
     if (!font_) return nullptr;
     if (cp == '\n' || cp == '\r' || cp == '\t') cp = ' ';
     Glyph& g = entry(cp);
-    if (bakeIt && !g.baked) bake(g);
+    tier = tier < 0 ? 0 : tier >= kTiers ? kTiers - 1 : tier;
+    if (bakeIt && !g.tier[static_cast<std::size_t>(tier)].baked) bake(g, tier);
     return &g;
 }
 
-void GlyphAtlas::bake(Glyph& g) {
+void GlyphAtlas::bake(Glyph& glyph, int tier) {
+    Baked& g = glyph.tier[static_cast<std::size_t>(tier)];
     g.blank = true;
     if (full_) return;  // waits for the atlas to be emptied at the next frame
     g.baked = true;
-    if (stbtt_IsGlyphEmpty(&font_->info, g.index)) return;
+    if (stbtt_IsGlyphEmpty(&font_->info, glyph.index)) return;
+    const float bakeH = kBakeHeights[tier];
+    // The same spread in glyph heights in every set: padding / height = kPadding / kBakeHeight.
+    const int padding = std::max(1, static_cast<int>(std::lround(bakeH * kPadding / kBakeHeight)));
+    const float scale = scale_ * bakeH / kBakeHeight;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&font_->info, scale_, g.index, kPadding, 128,
-                                           128.0f / static_cast<float>(kPadding), &w, &h, &xoff, &yoff);
+    unsigned char* sdf = stbtt_GetGlyphSDF(&font_->info, scale, glyph.index, padding, 128,
+                                           128.0f / static_cast<float>(padding), &w, &h, &xoff, &yoff);
     if (!sdf) return;
     if (penX_ + w > kAtlasSize) {
         penX_ = 0;
@@ -176,7 +192,7 @@ void GlyphAtlas::bake(Glyph& g) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_RED, GL_UNSIGNED_BYTE, sdf);
     stbtt_FreeSDF(sdf, nullptr);
 
-    const float px = 1.0f / kBakeHeight;
+    const float px = 1.0f / bakeH;
     const float texel = 1.0f / static_cast<float>(kAtlasSize);
     g.x0 = static_cast<float>(xoff) * px;
     g.y0 = static_cast<float>(yoff) * px;
@@ -191,10 +207,49 @@ void GlyphAtlas::bake(Glyph& g) {
     if (h > rowHeight_) rowHeight_ = h;
 }
 
+namespace {
+
+// Characters set without spaces, between which a line may break.
+bool breaksAround(char32_t cp) {
+    return (cp >= 0x2e80 && cp <= 0x9fff) || (cp >= 0xf900 && cp <= 0xfaff) || (cp >= 0xff00 && cp <= 0xffef);
+}
+
+// Marks that must not start a line.
+bool closes(char32_t cp) {
+    switch (cp) {
+        case U'、': case U'。': case U'，': case U'．': case U'」': case U'』': case U'）': case U'！': case U'？':
+        case U'ー': case U'ッ': case U'っ': case U'ャ': case U'ゃ': case U'ュ': case U'ゅ': case U'ョ': case U'ょ':
+        case U',': case U'.': case U'!': case U'?': case U')':
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::size_t GlyphAtlas::wrapEnd(std::string_view text, std::size_t start, float size, float width) {
+    // The end of the line that starts at `start`: the last break that still fits.
+    if (!font_) return text.size();
+    float x = 0;
+    std::size_t lastBreak = std::string_view::npos;
+    char32_t prev = 0;
+    for (std::size_t i = start; i < text.size();) {
+        std::size_t at = i;
+        char32_t cp = nextCodePoint(text, i);
+        if (cp == '\n') return at;
+        if (at > start && !closes(cp) && (prev == ' ' || breaksAround(cp) || breaksAround(prev))) lastBreak = at;
+        x += entry(cp).advance * size;
+        if (x > width && cp != ' ' && at > start) return lastBreak != std::string_view::npos ? lastBreak : at;
+        prev = cp;
+    }
+    return text.size();
+}
+
 float GlyphAtlas::measure(std::string_view line, float size) {
     if (!font_) return 0;
     float width = 0;
-    for (std::size_t i = 0; i < line.size();) width += glyph(nextCodePoint(line, i), false)->advance;
+    for (std::size_t i = 0; i < line.size();) width += glyph(nextCodePoint(line, i), false, 0)->advance;
     return width * size;
 }
 

@@ -19,19 +19,28 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i);
 /// The font file the front end draws with (STANDCLEAR_FONT, set by the build).
 const char* defaultFontFile();
 
-/// Glyphs of one font, drawn as signed-distance quads from one texture so that one bake
-/// serves every size. Sizes are glyph heights: with size 1 the font's ascent to descent
-/// spans 1 unit. Glyphs are baked the first time they are laid out (needs a current GL
-/// context); measuring needs none.
+/// Glyphs of one font, drawn as signed-distance quads from one texture. A distance field
+/// scales up well but not down: sampled far below its bake size it skips strokes (an E
+/// reads as an L) and a dense kanji turns into a blot. So each glyph is baked in a few
+/// heights, and a line is drawn from the set nearest above its height on the screen.
+/// Every set spreads its distance over the same fraction of the glyph height, so the
+/// field's values (edge, outline) mean the same in all of them.
+/// Sizes are glyph heights: with size 1 the font's ascent to descent spans 1 unit. Glyphs
+/// are baked the first time they are laid out (needs a current GL context); measuring
+/// needs none.
 class GlyphAtlas {
 public:
-    struct Glyph {
-        float advance = 0;                  ///< pen step, in size units
+    static constexpr int kTiers = 3;
+    struct Baked {
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  ///< quad from the pen on the baseline, y down
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-        int index = 0;                      ///< glyph index in the font
         bool baked = false;
         bool blank = true;                  ///< nothing to draw (space, or no room left)
+    };
+    struct Glyph {
+        float advance = 0;                  ///< pen step, in size units
+        int index = 0;                      ///< glyph index in the font
+        std::array<Baked, kTiers> tier{};
     };
 
     GlyphAtlas();
@@ -49,8 +58,14 @@ public:
     /// Releases the texture (with the context that made it still current).
     void releaseGl();
 
-    /// Metrics (and, when `bake`, the atlas place) of a code point; null without a font.
-    const Glyph* glyph(char32_t codePoint, bool bake);
+    /// Metrics (and, when `bake`, the atlas place in that tier's set) of a code point;
+    /// null without a font.
+    const Glyph* glyph(char32_t codePoint, bool bake, int tier = 0);
+
+    /// The set to draw glyphs of this height on the screen (in pixels) from.
+    static int tierFor(float pixelHeight);
+    /// Bake height of a set, in pixels from ascent to descent.
+    static constexpr float bakeHeight(int tier) { return kBakeHeights[static_cast<std::size_t>(tier)]; }
 
     /// Distance above the baseline of the font's ascent, in size units.
     float ascent() const { return ascent_; }
@@ -58,28 +73,56 @@ public:
     float measure(std::string_view line, float size);
 
     /// Calls emit(x0, y0, x1, y1, u0, v0, u1, v1) in the caller's units for each glyph of one
-    /// line, the pen starting at x on the baseline y.
+    /// line, the pen starting at x on the baseline y. `pixelsPerUnit` (screen pixels per
+    /// caller unit) picks the set of glyphs that stays sharp at the drawn size.
     template <class Emit>
-    void layoutLine(std::string_view line, float x, float baseline, float size, Emit&& emit) {
+    void layoutLine(std::string_view line, float x, float baseline, float size, Emit&& emit, float pixelsPerUnit = 1) {
         if (!font_) return;
+        const int t = tierFor(size * pixelsPerUnit);
         for (std::size_t i = 0; i < line.size();) {
-            const Glyph* g = glyph(nextCodePoint(line, i), true);
+            const Glyph* g = glyph(nextCodePoint(line, i), true, t);
             if (!g) continue;
-            if (!g->blank)
-                emit(x + g->x0 * size, baseline + g->y0 * size, x + g->x1 * size, baseline + g->y1 * size, g->u0,
-                     g->v0, g->u1, g->v1);
+            const Baked& b = g->tier[static_cast<std::size_t>(t)];
+            if (!b.blank)
+                emit(x + b.x0 * size, baseline + b.y0 * size, x + b.x1 * size, baseline + b.y1 * size, b.u0, b.v0,
+                     b.u1, b.v1);
             x += g->advance * size;
         }
     }
 
+    /// Splits text into lines no wider than `width` at glyph height `size`, calling
+    /// line(std::string_view) for each. Breaks at line breaks, after spaces, and between
+    /// Japanese characters (never before 、。 or a closing bracket); a word wider than the
+    /// line is cut where it must be. Spaces at a break are dropped.
+    template <class Line>
+    void wrap(std::string_view text, float size, float width, Line&& line) {
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = wrapEnd(text, start, size, width);
+            std::size_t next = end;
+            while (next < text.size() && (text[next] == ' ' || text[next] == '\n')) {
+                bool hard = text[next] == '\n';
+                ++next;
+                if (hard) break;
+            }
+            std::size_t trimmed = end;
+            while (trimmed > start && text[trimmed - 1] == ' ') --trimmed;
+            line(text.substr(start, trimmed - start));
+            if (next <= start) next = start + 1;  // always moves on
+            start = next;
+        }
+    }
+
     static constexpr int kAtlasSize = 2048;
-    static constexpr float kBakeHeight = 48;   ///< pixels from ascent to descent when baking
-    static constexpr int kPadding = 6;          ///< pixels of distance field around a glyph
+    static constexpr float kBakeHeight = 48;   ///< pixels from ascent to descent of the largest set
+    static constexpr int kPadding = 6;          ///< pixels of distance field around a glyph of that set
+    static constexpr float kBakeHeights[kTiers] = {48, 24, 16};
 
 private:
     struct Font;
     Glyph& entry(char32_t codePoint);
-    void bake(Glyph& g);
+    void bake(Glyph& g, int tier);
+    std::size_t wrapEnd(std::string_view text, std::size_t start, float size, float width);
     void reset();
 
     std::unique_ptr<Font> font_;

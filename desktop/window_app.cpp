@@ -15,10 +15,17 @@
 #include <sstream>
 #include <unordered_map>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "desktop/audio.h"
+#include "desktop/captions.h"
 #include "desktop/input.h"
 #include "desktop/recording.h"
 #include "desktop/renderer.h"
+#include "desktop/shots.h"
 #include "sim/autopilot.h"
 #include "platform/device.h"
 #include "platform/reflection.h"
@@ -29,6 +36,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;   // every logic frame, so a recording replays exactly
 constexpr int kMaxCatchUp = 5;        // frames run for one drawn frame before the backlog is dropped
+constexpr double kDemoEndSeconds = 10; // the demo shows a cleared run this long before it starts again
 
 /// The last score changes, for the developer overlay.
 class ScoreLog : public platform::EventSink {
@@ -49,38 +57,9 @@ public:
     }
 };
 
-/// When each sound object's announcement ends, so its caption shows just while it plays.
-/// Notices and alarms (looping, or not announcements) show as long as their object does.
-class CaptionClock : public platform::EventSink {
-public:
-    explicit CaptionClock(platform::Engine& engine) : engine_(engine) {}
-    void event(std::string_view kind, std::span<const platform::EventField> fields) override {
-        if (kind != "sound") return;
-        std::string_view op, clip, source;
-        for (const auto& f : fields) {
-            if (f.key == "op") op = std::get<std::string_view>(f.value);
-            if (f.key == "clip" && std::holds_alternative<std::string_view>(f.value)) clip = std::get<std::string_view>(f.value);
-            if (f.key == "source") source = std::get<std::string_view>(f.value);
-        }
-        if (op == "stop") {
-            until_.erase(std::string(source));
-        } else if (op == "play") {
-            const platform::Asset* a = engine_.assets().get(engine_.assets().find(platform::AssetKind::Clip, clip));
-            if (a && a->params.find("\"announcement\"") != std::string::npos)
-                until_[std::string(source)] = engine_.time() + a->length + 0.5;
-        }
-    }
-    bool showing(const platform::GameObject& o) const {
-        const platform::Asset* a = o.source ? engine_.assets().get(o.source->clip.id) : nullptr;
-        if (!a || a->params.find("\"announcement\"") == std::string::npos) return true;
-        auto it = until_.find(o.name);
-        return it != until_.end() && engine_.time() < it->second;
-    }
-
-private:
-    platform::Engine& engine_;
-    std::unordered_map<std::string, double> until_;
-};
+/// What the player sees on top of the game. Any of them stops the logic frames (the
+/// drawing, and the sound already playing, go on).
+enum class Overlay { None, Help, Paused, ConfirmQuit };
 
 struct App {
     platform::Engine* engine = nullptr;
@@ -89,16 +68,41 @@ struct App {
     Recorder* recorder = nullptr;
     GLFWwindow* window = nullptr;
     platform::ObjectRef pressed;      ///< the button under the pointer when it went down
-    bool paused = false;
+    Overlay overlay = Overlay::None;
     bool captions = true;
-    bool help = false;
-    bool overlay = false;
+    bool devOverlay = false;
     bool muted = false;
     bool fullscreen = false;
+    bool watching = false;            ///< a replay or the demo plays: the player's game input is ignored
+    bool replayEnded = false;
+    int speed = 1;                    ///< logic frames per 1/60 s
     bool shotWanted = false;          ///< save the next drawn frame as a PNG
     std::filesystem::path shotFolder;
-    int shotsTaken = 0;
+    int nextShot = 1;
     int windowedX = 100, windowedY = 100, windowedW = 1280, windowedH = 720;
+    std::string toast;                ///< a short mark ("captions off"), shown until toastUntil
+    double toastUntil = 0;
+    /// Buttons a key (or the demo's autopilot) clicked, drawn pressed for a moment.
+    struct Flash {
+        platform::ObjectRef button;
+        double until = 0;
+    };
+    std::vector<Flash> flashes;
+
+    bool logicStopped() const { return overlay != Overlay::None || replayEnded; }
+
+    static double now() { return glfwGetTime(); }
+
+    void showToast(std::string text) {
+        toast = std::move(text);
+        toastUntil = now() + 1.5;
+    }
+
+    void flash(platform::GameObject* button) {
+        if (!button) return;
+        std::erase_if(flashes, [&](const Flash& f) { return f.button.get() == button || !f.button.get(); });
+        flashes.push_back({platform::ObjectRef(button), now() + 0.15});
+    }
 
     void send(platform::GameObject* button, platform::InputKind kind) {
         if (!button) return;
@@ -138,18 +142,21 @@ App* appOf(GLFWwindow* w) { return static_cast<App*>(glfwGetWindowUserPointer(w)
 
 void onMouseButton(GLFWwindow* w, int button, int action, int) {
     App* app = appOf(w);
-    if (button != GLFW_MOUSE_BUTTON_LEFT || app->paused) return;
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    // While watching or with the game stopped the pointer presses nothing; a release
+    // still finishes a press that began before.
     if (action == GLFW_PRESS) {
+        if (app->logicStopped() || app->watching) return;
         platform::GameObject* hit = app->underPointer();
         app->pressed = platform::ObjectRef(hit);
         app->send(hit, platform::InputKind::Down);
     } else if (action == GLFW_RELEASE) {
         platform::GameObject* down = app->pressed.get();
+        app->pressed = {};
         if (!down) return;
         app->send(down, platform::InputKind::Up);
         // A click is a press and release on the same button.
-        if (app->underPointer() == down) app->send(down, platform::InputKind::Click);
-        app->pressed = {};
+        if (app->underPointer() == down && !app->logicStopped()) app->send(down, platform::InputKind::Click);
     }
 }
 
@@ -157,29 +164,60 @@ void onKey(GLFWwindow* w, int key, int, int action, int) {
     App* app = appOf(w);
     if (action == GLFW_REPEAT) return;
     if (action == GLFW_PRESS) {
+        // A question asked is answered first.
+        if (app->overlay == Overlay::ConfirmQuit && key != GLFW_KEY_F12) {
+            if (key == GLFW_KEY_Y || key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER || key == GLFW_KEY_Q)
+                glfwSetWindowShouldClose(w, GLFW_TRUE);
+            else if (key == GLFW_KEY_N || key == GLFW_KEY_ESCAPE || key == GLFW_KEY_P)
+                app->overlay = Overlay::None;
+            return;
+        }
         switch (key) {
-            case GLFW_KEY_ESCAPE: glfwSetWindowShouldClose(w, GLFW_TRUE); return;
-            case GLFW_KEY_P: app->paused = !app->paused; return;
+            case GLFW_KEY_ESCAPE:
+                if (app->overlay == Overlay::Help) app->overlay = Overlay::None;
+                else if (app->replayEnded) glfwSetWindowShouldClose(w, GLFW_TRUE);
+                else app->overlay = Overlay::ConfirmQuit;
+                return;
+            case GLFW_KEY_P:
+                app->overlay = app->overlay == Overlay::Paused ? Overlay::None : Overlay::Paused;
+                return;
+            case GLFW_KEY_F1:
+                app->overlay = app->overlay == Overlay::Help ? Overlay::None : Overlay::Help;
+                return;
             case GLFW_KEY_F: case GLFW_KEY_F11: app->toggleFullscreen(); return;
-            case GLFW_KEY_T: app->captions = !app->captions; return;
+            case GLFW_KEY_T:
+                app->captions = !app->captions;
+                app->showToast(app->captions ? "captions on" : "captions off");
+                return;
             case GLFW_KEY_M:
                 app->muted = !app->muted;
                 app->audio->setMuted(app->muted);
+                app->showToast(app->muted ? "sound off" : "sound on");
                 return;
-            case GLFW_KEY_F1: app->help = !app->help; return;
-            case GLFW_KEY_F3: app->overlay = !app->overlay; return;
+            case GLFW_KEY_F3: app->devOverlay = !app->devOverlay; return;
             case GLFW_KEY_F12: app->shotWanted = true; return;
+            case GLFW_KEY_EQUAL: case GLFW_KEY_KP_ADD: case GLFW_KEY_MINUS: case GLFW_KEY_KP_SUBTRACT:
+                if (app->watching) {
+                    bool faster = key == GLFW_KEY_EQUAL || key == GLFW_KEY_KP_ADD;
+                    app->speed = std::clamp(faster ? app->speed * 2 : app->speed / 2, 1, 16);
+                    app->showToast("speed x" + std::to_string(app->speed));
+                }
+                return;
             default: break;
         }
     }
-    if (app->paused) return;
+    if (app->logicStopped() || app->watching) return;
     KeyAction a = keyAction(key);
     if (!a.button) return;
     // A key presses the button only while the player could see it.
     platform::GameObject* button = app->engine->world().find(a.button);
     if (!button || !button->button) return;
-    if (a.hold) app->send(button, action == GLFW_PRESS ? platform::InputKind::Down : platform::InputKind::Up);
-    else if (action == GLFW_PRESS) app->send(button, platform::InputKind::Click);
+    if (a.hold) {
+        app->send(button, action == GLFW_PRESS ? platform::InputKind::Down : platform::InputKind::Up);
+    } else if (action == GLFW_PRESS) {
+        app->send(button, platform::InputKind::Click);
+        app->flash(button);
+    }
 }
 
 std::vector<std::string> overlayLines(platform::Engine& engine, double logicMs, double drawMs, const ScoreLog& scores) {
@@ -216,14 +254,19 @@ std::vector<std::string> overlayLines(platform::Engine& engine, double logicMs, 
 
 }  // namespace
 
-bool saveFramebuffer(int width, int height, const std::filesystem::path& file) {
+bool saveFramebuffer(int width, int height, const std::filesystem::path& folder, int& nextNumber,
+                     std::filesystem::path& written, std::string& error) {
     std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    // GL rows run from the bottom; a PNG's from the top.
-    const int stride = width * 4;
-    return stbi_write_png(file.string().c_str(), width, height, 4, rgba.data() + static_cast<std::size_t>(stride) * (height - 1),
-                          -stride) != 0;
+    // GL rows run from the bottom; a PNG's from the top. A screenshot is opaque.
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    std::vector<unsigned char> top(rgba.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(top.data() + static_cast<std::size_t>(y) * stride,
+                    rgba.data() + static_cast<std::size_t>(height - 1 - y) * stride, stride);
+    for (std::size_t i = 3; i < top.size(); i += 4) top[i] = 255;
+    return writeNewPng(folder, "standclear-shot", width, height, top, nextNumber, written, error);
 }
 
 bool haveDisplay() {
@@ -265,8 +308,8 @@ int playInWindow(const WindowOptions& options) {
         engine.addSink(&audio);
         ScoreLog scores;
         engine.addSink(&scores);
-        CaptionClock captionClock(engine);
-        engine.addSink(&captionClock);
+        CaptionBoard captionBoard(engine);
+        engine.addSink(&captionBoard);
         Renderer renderer;
         std::string error;
         if (!renderer.init(error)) {
@@ -291,16 +334,43 @@ int playInWindow(const WindowOptions& options) {
             }
         }
         if (status == sim::ExitOk && !replay && !runner.start(scene)) status = sim::ExitBadInput;
+        std::optional<Replay> cues;
+        if (status == sim::ExitOk && options.cues) {
+            cues.emplace(runner);
+            if (!cues->open(*options.cues, error)) {
+                std::cerr << "standclear: " << error << "\n";
+                status = sim::ExitBadInput;
+            }
+        }
         audio.preload();
 
+        App app;
+        app.engine = &engine;
+        app.renderer = &renderer;
+        app.audio = &audio;
+        app.recorder = recorder ? &*recorder : nullptr;
+        app.window = window;
+        app.shotFolder = options.shotFolder;
+        app.speed = options.speed;
+        app.watching = replay.has_value() || options.demo;
+
         // The advisor is the autopilot with its hands off the game: it says which button it
-        // would press, where on the window, and an outside driver clicks it for real.
+        // would press, where on the window, and an outside driver clicks it for real. In the
+        // demo the same autopilot presses for real, and the buttons show it.
         std::optional<sim::Autopilot> advisor;
         bool clearedTold = false;
+        double clearedAt = -1;
         std::string lastAdvice;
         std::uint64_t lastAdviceFrame = 0;
-        if (options.advise) {
+        auto makeAutopilot = [&] {
             advisor.emplace(engine);
+            if (options.demo) {
+                advisor->pressHook = [&](platform::GameObject& button, platform::InputKind kind) {
+                    app.send(&button, kind);
+                    if (kind == platform::InputKind::Click) app.flash(&button);
+                };
+                return;
+            }
             advisor->pressHook = [&](platform::GameObject& button, platform::InputKind kind) {
                 const char* what = kind == platform::InputKind::Click ? "click"
                                    : kind == platform::InputKind::Down ? "down" : "up";
@@ -319,15 +389,9 @@ int playInWindow(const WindowOptions& options) {
                 std::cout << "{\"frame\":" << engine.frame() << ",\"advice\":\"" << what << "\",\"button\":\""
                           << button.name << "\",\"x\":" << x << ",\"y\":" << y << "}" << std::endl;
             };
-        }
+        };
+        if (options.advise || options.demo) makeAutopilot();
 
-        App app;
-        app.engine = &engine;
-        app.renderer = &renderer;
-        app.audio = &audio;
-        app.recorder = recorder ? &*recorder : nullptr;
-        app.window = window;
-        app.shotFolder = options.shotFolder;
         glfwSetWindowUserPointer(window, &app);
         glfwSetMouseButtonCallback(window, onMouseButton);
         glfwSetKeyCallback(window, onKey);
@@ -337,21 +401,38 @@ int playInWindow(const WindowOptions& options) {
         auto last = Clock::now();
         double logicMs = 0, drawMs = 0;
         std::string preparedScene;
+        std::vector<const platform::GameObject*> pressedNow;
+        pressedNow.reserve(8);
         while (status == sim::ExitOk && !glfwWindowShouldClose(window)) {
             glfwPollEvents();
             auto now = Clock::now();
-            backlog += std::min(std::chrono::duration<double>(now - last).count(), 0.25) * options.speed;
+            backlog += std::min(std::chrono::duration<double>(now - last).count(), 0.25) * app.speed;
             last = now;
             int ran = 0;
-            while (backlog >= kDt && ran < kMaxCatchUp * options.speed) {
+            while (backlog >= kDt && ran < kMaxCatchUp * app.speed) {
                 backlog -= kDt;
                 ++ran;
-                if (app.paused) continue;
+                if (app.logicStopped()) continue;
                 auto t0 = Clock::now();
                 if (replay) {
+                    std::uint64_t before = replay->framesDone();
                     std::string e = replay->beforeFrame();
                     if (!e.empty()) {
                         std::cerr << "standclear: " << e << "\n";
+                        status = sim::ExitBadInput;
+                        break;
+                    }
+                    // The script's last lines ran; a frame it does not ask for would go past it.
+                    if (replay->done() && replay->framesDone() == before) {
+                        app.replayEnded = true;
+                        std::cout << "{\"frame\":" << engine.frame() << ",\"replay\":\"finished\"}" << std::endl;
+                        if (options.closeAfterReplay) glfwSetWindowShouldClose(window, GLFW_TRUE);
+                        break;
+                    }
+                }
+                if (cues && !cues->done()) {
+                    if (std::string e = cues->beforeFrame(); !e.empty()) {
+                        std::cerr << "standclear: --cues: " << e << "\n";
                         status = sim::ExitBadInput;
                         break;
                     }
@@ -359,13 +440,25 @@ int playInWindow(const WindowOptions& options) {
                 if (advisor) advisor->beforeFrame();
                 engine.runFrame(kDt);
                 audio.update();
+                captionBoard.update();
                 logicMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
                 if (advisor && advisor->cleared() && !clearedTold) {
                     clearedTold = true;
-                    std::cout << "{\"frame\":" << engine.frame() << ",\"advice\":\"cleared\"}" << std::endl;
+                    clearedAt = engine.time();
+                    if (options.advise) std::cout << "{\"frame\":" << engine.frame() << ",\"advice\":\"cleared\"}" << std::endl;
+                }
+                // The demo shows the cleared run for a while, then plays it again.
+                if (options.demo && clearedTold && engine.time() > clearedAt + kDemoEndSeconds) {
+                    if (std::string e = engine.loadNow(scene); !e.empty()) {
+                        std::cerr << "standclear: " << e << "\n";
+                        status = sim::ExitFailure;
+                        break;
+                    }
+                    makeAutopilot();
+                    clearedTold = false;
                 }
             }
-            if (ran >= kMaxCatchUp * options.speed) backlog = 0;  // a stall (dragging, a hidden window) is not caught up
+            if (ran >= kMaxCatchUp * app.speed) backlog = 0;  // a stall (dragging, a hidden window) is not caught up
 
             if (engine.activeScene() != preparedScene) {
                 preparedScene = engine.activeScene();
@@ -375,20 +468,52 @@ int playInWindow(const WindowOptions& options) {
             glfwGetFramebufferSize(window, &fw, &fh);
             if (fw > 0 && fh > 0) {
                 auto t0 = Clock::now();
+                const double real = App::now();
                 DrawOptions draw;
                 draw.captions = app.captions;
-                draw.captionPlaying = [&captionClock](const platform::GameObject& o) { return captionClock.showing(o); };
-                draw.devOverlay = app.overlay;
-                if (app.overlay) draw.overlayLines = overlayLines(engine, logicMs, drawMs, scores);
-                if (app.help) draw.helpText = std::string(shortcutHelp());
-                if (app.paused) draw.helpText = "PAUSED (P to go on)\n\n" + draw.helpText;
+                draw.shownCaptions = captionBoard.shown();
+                pressedNow.clear();
+                if (platform::GameObject* p = app.pressed.get()) pressedNow.push_back(p);
+                std::erase_if(app.flashes, [&](const App::Flash& f) { return f.until < real || !f.button.get(); });
+                for (const auto& f : app.flashes) pressedNow.push_back(f.button.get());
+                draw.pressedButtons = pressedNow;
+                draw.devOverlay = app.devOverlay;
+                if (app.devOverlay) draw.overlayLines = overlayLines(engine, logicMs, drawMs, scores);
+                switch (app.overlay) {
+                    case Overlay::Help: draw.helpText = std::string(shortcutHelp()); break;
+                    case Overlay::Paused: draw.helpText = "PAUSED\n\nP  go on\nF1  help\nEsc  quit"; break;
+                    case Overlay::ConfirmQuit:
+                        draw.helpText = "Quit the game?\n\nY or Enter  quit\nN or Esc  go on playing";
+                        break;
+                    case Overlay::None: break;
+                }
+                if (replay) {
+                    char buf[96];
+                    if (app.replayEnded)
+                        std::snprintf(buf, sizeof buf, "REPLAY FINISHED  (Esc quits)");
+                    else
+                        std::snprintf(buf, sizeof buf, "REPLAY  %llu / %llu  x%d",
+                                      static_cast<unsigned long long>(replay->framesDone()),
+                                      static_cast<unsigned long long>(replay->totalFrames()), app.speed);
+                    draw.mark = buf;
+                    draw.markProgress = app.replayEnded || replay->totalFrames() == 0
+                                            ? 1.0f
+                                            : static_cast<float>(replay->framesDone()) /
+                                                  static_cast<float>(replay->totalFrames());
+                } else if (options.demo) {
+                    draw.mark = "DEMO  the autopilot plays  (Esc quits)";
+                }
+                if (real < app.toastUntil) draw.mark = draw.mark.empty() ? app.toast : draw.mark + "   " + app.toast;
                 renderer.draw(engine, fw, fh, draw);
                 if (app.shotWanted) {
                     app.shotWanted = false;
-                    auto file = app.shotFolder / ("standclear-shot-" + std::to_string(++app.shotsTaken) + ".png");
-                    if (saveFramebuffer(fw, fh, file)) std::cout << "{\"frame\":" << engine.frame() << ",\"shot\":\""
-                                                                << file.string() << "\"}" << std::endl;
-                    else std::cerr << "standclear: cannot write " << file.string() << "\n";
+                    std::filesystem::path file;
+                    std::string why;
+                    if (saveFramebuffer(fw, fh, app.shotFolder, app.nextShot, file, why))
+                        std::cout << "{\"frame\":" << engine.frame() << ",\"shot\":\"" << file.string() << "\"}"
+                                  << std::endl;
+                    else
+                        std::cerr << "standclear: screenshot not saved: " << why << "\n";
                 }
                 glfwSwapBuffers(window);
                 drawMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -400,7 +525,7 @@ int playInWindow(const WindowOptions& options) {
         renderer.release();
         engine.removeSink(&audio);
         engine.removeSink(&scores);
-        engine.removeSink(&captionClock);
+        engine.removeSink(&captionBoard);
     }
     glfwDestroyWindow(window);
     glfwTerminate();

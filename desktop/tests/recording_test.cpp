@@ -97,6 +97,35 @@ TEST(Recording, ARecordedSessionReplaysHeadlessToTheSameState) {
     EXPECT_EQ(replayed["fields"], played["fields"]);
     EXPECT_EQ(replayed["store"], played["store"]);
     EXPECT_GT(played["fields"]["PointController.konzatsu"].get<int>(), 0);
+
+    // The window's replay, frame by frame as the window runs it: it stops where the
+    // script ends (no frame past it) in the same state, and counts its progress.
+    resetRunState();
+    {
+        platform::Engine engine({STANDCLEAR_SCENE_DIR, 1});
+        std::ostringstream wout, werr;
+        sim::Runner runner(engine, wout, werr);
+        runner.setEventFilter({"(none)"});
+        desktop::Replay replay(runner);
+        std::string error;
+        ASSERT_TRUE(replay.open(file, error)) << error;
+        EXPECT_EQ(replay.totalFrames(), played["frame"].get<std::uint64_t>());
+        std::uint64_t halfway = 0;
+        for (int guard = 0; guard < 100000; ++guard) {
+            std::uint64_t before = replay.framesDone();
+            ASSERT_EQ(replay.beforeFrame(), "");
+            if (replay.done() && replay.framesDone() == before) break;
+            engine.runFrame(kDt);
+            if (engine.frame() == replay.totalFrames() / 2) halfway = replay.framesDone();
+        }
+        EXPECT_EQ(halfway, replay.totalFrames() / 2);
+        EXPECT_EQ(replay.framesDone(), replay.totalFrames());
+        nlohmann::json windowed = lastDump(wout.str());
+        ASSERT_FALSE(windowed.is_null()) << werr.str();
+        EXPECT_EQ(windowed["frame"], played["frame"]);
+        EXPECT_EQ(windowed["fields"], played["fields"]);
+        EXPECT_EQ(windowed["store"], played["store"]);
+    }
     std::filesystem::remove(file);
 }
 

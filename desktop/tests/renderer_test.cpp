@@ -10,6 +10,7 @@
 #include <new>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -297,32 +298,80 @@ TEST_F(RendererTest, LabelTextCoversPixelsOfItsRectWithItsColour) {
     EXPECT_EQ(countIn(440, 320, 1040, 440, 0x00ff00ff, false), 0);
 }
 
+// The caption switch covers announcements only: a notice's label stays, an announcement's
+// own label gives way to the caption area, and the area follows the switch.
 struct CaptionCase {
     const char* name;
-    bool captions;
-    bool hasSource;
-    bool drawn;
+    const char* clip;      ///< the label object's own clip
+    bool captions;         ///< the player's switch
+    bool playing;          ///< a caption is in the list to show
+    bool inPlace;          ///< the label is drawn in its own rectangle
+    bool inArea;           ///< the caption area shows text
 };
 
 void PrintTo(const CaptionCase& c, std::ostream* out) { *out << c.name; }
 
 class RendererCaptions : public RendererTest, public ::testing::WithParamInterface<CaptionCase> {};
 
-TEST_P(RendererCaptions, AnnouncementCaptionsFollowTheOption) {
+TEST_P(RendererCaptions, OnlyAnnouncementsFollowTheSwitch) {
     const CaptionCase& c = GetParam();
-    load(std::string(R"({"name": "L", "label": {"text": "WWWW", "rect": [460, 340, 1000, 400], "size": 200, "color": "#00ff00"})") +
-             (c.hasSource ? R"(, "source": {"clip": "talk"}})" : "}"),
-         R"({"clips": {"talk": {"length": 2}}})");
+    load(std::string(R"({"name": "L", "label": {"text": "WWWW", "rect": [460, 100, 1000, 300], "size": 200, "color": "#00ff00"}, "source": {"clip": ")") +
+             c.clip + R"("}})",
+         R"({"clips": {"talk": {"length": 2, "synth": {"kind": "announcement", "text": "WWWW"}}, "beep": {"length": 1}}})");
+    const desktop::ShownCaption shown[] = {{"WWWW WWWW", 0x00ff00ff}};
     options_.captions = c.captions;
+    if (c.playing) options_.shownCaptions = shown;
     draw();
-    EXPECT_EQ(countIn(460, 340, 1000, 400, 0x00ff00ff, true) > 100, c.drawn);
+    EXPECT_EQ(countIn(460, 100, 1000, 300, 0x00ff00ff, true) > 100, c.inPlace);
+    EXPECT_EQ(countIn(desktop::kCaptionLeft, 600, desktop::kCaptionWidth, desktop::kCaptionBottom - 600,
+                      0x00ff00ff, true) > 20,
+              c.inArea);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RendererCaptions,
-                         ::testing::Values(CaptionCase{"CaptionShown", true, true, true},
-                                           CaptionCase{"CaptionHidden", false, true, false},
-                                           CaptionCase{"PlainLabelStaysWithoutCaptions", false, false, true}),
-                         [](const ::testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererCaptions,
+    ::testing::Values(CaptionCase{"NoticeStaysWithCaptionsOff", "beep", false, false, true, false},
+                      CaptionCase{"NoticeStaysWithCaptionsOn", "beep", true, false, true, false},
+                      CaptionCase{"AnnouncementLabelIsNotDrawnInPlace", "talk", true, false, false, false},
+                      CaptionCase{"PlayingAnnouncementShowsInTheArea", "talk", true, true, false, true},
+                      CaptionCase{"CaptionsOffHideTheArea", "talk", false, true, false, false}),
+    [](const ::testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
+
+/// Rows (canvas y, top to bottom) where a column of the drawn window runs through one colour.
+std::vector<std::pair<float, float>> runsDown(const std::function<Pixel(int, int)>& at, int px, std::uint32_t color) {
+    CanvasMapping m = desktop::canvasMapping(kWidth, kHeight);
+    std::vector<std::pair<float, float>> runs;
+    bool in = false;
+    for (int py = 0; py < kHeight; ++py) {
+        bool hit = near(at(px, py), rgb(color), 30);
+        float cy = m.toCanvas(0, static_cast<float>(py) + 0.5f).y;
+        if (hit && !in) runs.push_back({cy, cy});
+        if (hit) runs.back().second = cy;
+        in = hit;
+    }
+    return runs;
+}
+
+TEST_F(RendererTest, SimultaneousCaptionsStackOneBoxEachAndLongOnesWrap) {
+    load("");
+    // Three at once, the middle one too long for one line.
+    const desktop::ShownCaption shown[] = {
+        {"Kutikawa行き、発車します。", 0xffff00ff},
+        {"列車が遅れまして、大変ご迷惑をおかけしております。列車が遅れまして、大変ご迷惑をおかけしております。", 0xffff00ff},
+        {"Zarno. お忘れ物のないようご注意ください。", 0xffff00ff}};
+    options_.shownCaptions = shown;
+    draw();
+    CanvasMapping m = desktop::canvasMapping(kWidth, kHeight);
+    int barX = static_cast<int>(m.toPixels(desktop::kCaptionLeft + 4, 0).x);
+    auto boxes = runsDown([this](int x, int y) { return at(x, y); }, barX, 0xffff00ff);
+    ASSERT_EQ(boxes.size(), 3u) << "one marked box per caption";
+    for (std::size_t i = 1; i < boxes.size(); ++i) EXPECT_GT(boxes[i].first, boxes[i - 1].second) << "boxes overlap";
+    float one = boxes[0].second - boxes[0].first, two = boxes[1].second - boxes[1].first;
+    EXPECT_GT(two, one * 1.6f) << "the long caption takes two lines";
+    EXPECT_LE(boxes[2].second, desktop::kCaptionBottom + 4);
+    // Nothing of the captions spills past the area's sides.
+    EXPECT_EQ(countIn(desktop::kCaptionLeft - 2, 0, desktop::kCaptionWidth + 4, 1080, 0xffff00ff, false), 0);
+}
 
 TEST_F(RendererTest, HeldButtonLooksPressed) {
     load(R"({"name": "B", "button": {"rect": [560, 240, 800, 600], "color": "#3080c0"}})");
@@ -333,6 +382,14 @@ TEST_F(RendererTest, HeldButtonLooksPressed) {
     Pixel down = atFraction(0.5f, 0.5f);
     EXPECT_TRUE(near(up, rgb(0x3080c0ff), 3)) << up;
     EXPECT_LT(down.r + down.g + down.b, up.r + up.g + up.b - 30) << down;
+    // The window draws a button pressed as soon as the pointer is down on it (or a key
+    // clicked it), before the game has seen the press.
+    engine_->world().find("B")->button->held = false;
+    const platform::GameObject* pressed[] = {engine_->world().find("B")};
+    options_.pressedButtons = pressed;
+    draw();
+    Pixel shown = atFraction(0.5f, 0.5f);
+    EXPECT_TRUE(near(shown, down, 3)) << shown;
 }
 
 TEST_F(RendererTest, JoystickKnobFollowsTheStick) {
@@ -376,7 +433,14 @@ TEST_F(RendererTest, SteadyDrawingAllocatesNothing) {
          R"({"walker": {"states": {"walk": 1.3}, "flags": [], "initial": "walk", "transitions": []}})");
     options_.devOverlay = true;
     options_.overlayLines = {"frame", "camera Cam"};
-    options_.helpText = "OPEN opens the doors\nCLOSE closes them";
+    options_.helpText = "OPEN opens the doors\nCLOSE closes them\fTwo columns";
+    options_.mark = "REPLAY 10 / 100";
+    options_.markProgress = 0.1f;
+    const desktop::ShownCaption shown[] = {{"発車します。 Doors closing, doors closing, doors closing, please stand clear of the doors"},
+                                           {"Zarno."}};
+    options_.shownCaptions = shown;
+    const platform::GameObject* pressed[] = {engine_->world().find("Go")};
+    options_.pressedButtons = pressed;
     long allocations = 0;
     for (int frame = 0; frame < 6; ++frame) {
         engine_->runFrame(1.0f / 60.0f);

@@ -353,4 +353,43 @@ TEST_F(CliTest, ACorruptStoreFileIsKeptAsideAndTheRunGoesOnFromDefaults) {
     EXPECT_EQ(readFile(aside[0]), broken);
 }
 
+// Without a display the demo tells the run station by station; --events adds the events.
+TEST_F(CliTest, TheHeadlessDemoSummarisesTheRunAndPrintsEventsOnlyWhenAsked) {
+    Result plain = standclear({"demo", "--store", "dia=1"}, "", false);
+    ASSERT_EQ(plain.exit, 0) << plain.err;
+    std::vector<std::string> lines;
+    std::istringstream in(plain.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 7u) << plain.out;  // a heading, five stations, the result
+    EXPECT_NE(lines[0].find("timetable 1"), std::string::npos) << lines[0];
+    const char* names[] = {"Kinzaiki", "Huruhashi", "Zarno", "Shinuma", "Kutikawa"};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(lines[static_cast<std::size_t>(i + 1)]);
+        const std::string& l = lines[static_cast<std::size_t>(i + 1)];
+        EXPECT_EQ(l.rfind("station " + std::to_string(i + 1), 0), 0u);
+        EXPECT_NE(l.find(names[i]), std::string::npos);
+        EXPECT_NE(l.find("arrived"), std::string::npos);
+        EXPECT_NE(l.find("points"), std::string::npos);
+    }
+    EXPECT_NE(lines[4].find("boarded"), std::string::npos);
+    EXPECT_EQ(lines[6].rfind("result: run cleared", 0), 0u) << lines[6];
+    EXPECT_EQ(plain.out.find("{\"frame\""), std::string::npos) << "no events unless asked";
+
+    Result events = standclear({"demo", "--store", "dia=1", "--events", "score"}, "", false);
+    ASSERT_EQ(events.exit, 0) << events.err;
+    int scoreLines = 0;
+    std::istringstream ein(events.out);
+    std::string lastLine;
+    for (std::string line; std::getline(ein, line);) {
+        json j = json::parse(line, nullptr, false);
+        if (!j.is_discarded() && j.is_object()) {
+            EXPECT_EQ(j.value("event", "score"), "score") << line;
+            ++scoreLines;
+        }
+        lastLine = line;
+    }
+    EXPECT_GT(scoreLines, 10);
+    EXPECT_EQ(lastLine, lines.back()) << "the same run, the same result";
+}
+
 }  // namespace

@@ -17,13 +17,13 @@ for tool in xvfb-run xdotool python3; do
   command -v "$tool" >/dev/null || { echo "window_run: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
 done
 
-# ---- repeater lamps: a door lamp that stays lit, forced by a replay line
-# The window replays these lines while the advisor plays: at frame 900 the doors of the first
+# ---- repeater lamps: a door lamp that stays lit, forced by a cue line
+# The window runs these lines while the advisor plays (input stays live, unlike a replay): at frame 900 the doors of the first
 # station stand open (the opening's lamp draws are over, the closing has not begun), so the
 # next closing leaves door lamp 2 lit, and the advisor re-opens.
-replay="$out/stuck-lamp.txt"
-printf 'load ZarnoStage\nframes 900\nset RightController.Aka2 1\n' > "$replay"
-export replay
+cues="$out/stuck-lamp.txt"
+printf 'frames 900\nset RightController.Aka2 1\n' > "$cues"
+export cues
 
 export ALSOFT_DRIVERS=null   # no sound card needed
 export out bin
@@ -33,7 +33,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   log="$out/window-run.log"
   data=$(mktemp -d)
   cd "$out"
-  "$bin" --replay "$replay" --data-dir "$data" --store dia=1 --store kudari=0 --store train=1 \
+  "$bin" --scene ZarnoStage --cues "$cues" --data-dir "$data" --store dia=1 --store kudari=0 --store train=1 \
          --advise --speed 4 --shots "$out" > "$log" 2> "$out/window-run.err" &
   game=$!
   wid=""
@@ -89,7 +89,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
         case "$line" in
           *\"advice\":\"cleared\"*)
             new_shot > /dev/null
-            xdotool key Escape
+            xdotool key Escape y   # Esc asks before quitting
             result=0
             break 2 ;;
           *\"advice\":*)

@@ -1,0 +1,21 @@
+// Screenshots that never replace a file already there.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace desktop {
+
+/// Writes an RGBA picture (rows from the top) as PREFIX-N.png in `folder`, N being the
+/// first number from `firstNumber` up whose file does not exist. The file is created
+/// exclusively, so a shot taken in an earlier session (or by another program at the same
+/// moment) is never replaced. On success `written` names the file and `firstNumber`
+/// becomes the number after it; on failure nothing is left behind and `error` says why.
+bool writeNewPng(const std::filesystem::path& folder, std::string_view prefix, int width, int height,
+                 std::span<const std::uint8_t> rgba, int& firstNumber, std::filesystem::path& written,
+                 std::string& error);
+
+}  // namespace desktop

@@ -1,0 +1,82 @@
+// Screenshots get a name of their own: a shot from an earlier session is never replaced.
+#include "desktop/shots.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Shots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("sc_shots_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, ec);
+        fs::remove_all(dir_, ec);
+    }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    bool shoot(int& next, fs::path& written, std::string& error) {
+        return desktop::writeNewPng(dir_, "standclear-shot", 2, 2, pixels_, next, written, error);
+    }
+
+    fs::path dir_;
+    std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(2 * 2 * 4, 200);
+};
+
+TEST_F(Shots, AShotFromAnEarlierSessionIsKeptAndTheNextFreeNumberIsTaken) {
+    std::ofstream(dir_ / "standclear-shot-1.png") << "earlier";
+    std::ofstream(dir_ / "standclear-shot-3.png") << "earlier too";
+    int next = 1;  // a new session counts from 1 again
+    std::vector<fs::path> written;
+    for (int i = 0; i < 3; ++i) {
+        fs::path file;
+        std::string error;
+        ASSERT_TRUE(shoot(next, file, error)) << error;
+        written.push_back(file.filename());
+    }
+    EXPECT_EQ(written, (std::vector<fs::path>{"standclear-shot-2.png", "standclear-shot-4.png", "standclear-shot-5.png"}));
+    EXPECT_EQ(read(dir_ / "standclear-shot-1.png"), "earlier");
+    EXPECT_EQ(read(dir_ / "standclear-shot-3.png"), "earlier too");
+    EXPECT_EQ(read(dir_ / "standclear-shot-2.png").substr(1, 3), "PNG");
+}
+
+TEST_F(Shots, AFolderThatCannotBeWrittenIsAFailureThatSaysSoAndLeavesNothing) {
+    if (::geteuid() == 0) {
+        // root writes anywhere: a folder that does not exist stands in for it
+        fs::path file;
+        std::string error;
+        int next = 1;
+        EXPECT_FALSE(desktop::writeNewPng(dir_ / "missing", "standclear-shot", 2, 2, pixels_, next, file, error));
+        EXPECT_NE(error.find("missing"), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(dir_ / "missing"));
+        return;
+    }
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::path file;
+    std::string error;
+    int next = 1;
+    EXPECT_FALSE(shoot(next, file, error));
+    EXPECT_FALSE(error.empty());
+    fs::permissions(dir_, fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+}  // namespace
