@@ -9,7 +9,7 @@ run it, and commit both files:
 
 (or tools/scenes/build_all.py for every scene).
 """
-from authoring import box, clip, label, listener, notice, sound, write
+from authoring import BACK, GO, GOLD, INK, box, button, clip, label, listener, notice, panel, picture, sound, write
 
 # Door columns of the train: the x at which waiting passengers line up and board.
 DOOR_X = [0.22, -13.2, -26.2, -40.5, -53.8, -66.7, -81.2, -94.4, -107.5, -121.7, -134.8]
@@ -95,6 +95,8 @@ PICTURES = {
     "kinkyu_on": {"color": "#ff7070"},
     "lamp_blue": {"color": "#3080ff"},
     "panel": {"color": "#101820e0"},
+    "result_panel": {"color": "#0c1420f0"},
+    "medal_anzen": {"color": "#e8b830", "text": "安全\nSAFETY"},
 }
 
 ANIMATORS = {
@@ -562,6 +564,43 @@ def camera_controls():
     ]
 
 
+# Seconds between the clear display and the result panel, so the player sees the first.
+RESULT_AFTER = 2.5
+
+
+def end_of_run():
+    """The result panel, shown by itself a moment after the clear display.
+
+    ScoreHyouji runs when the panel first starts, which is after the run's last score
+    change (the clear display comes with the doors opening at the last stop). Tomenu
+    watches the clear display and leaves to the run menu by the panel's buttons.
+    """
+    x, y, w, h = 460, 170, 1000, 740
+    children = [
+        label("ResultTitle", "運行結果  RESULT", [x, y + 30, w, 90], size=64, color=GOLD),
+        label("ResultCaption", "今回の得点  POINTS THIS RUN", [x, y + 150, w, 44], size=30, color="#b8c0c8"),
+        label("ResultTotal", "+0 Point", [x, y + 200, w, 110], size=88),
+        picture("AnzenMedal", "medal_anzen", [x + 80, y + 340, 150, 150]),
+        label("AnzenMedalText", "安全メダル獲得\nSAFETY MEDAL EARNED", [x + 250, y + 350, 680, 130], size=40,
+              color=GOLD, align="left", shownWhen={"shown": "AnzenMedal"}),
+        label("NoAnzenText", "安全メダルなし\nNO SAFETY MEDAL THIS RUN", [x + 250, y + 350, 680, 130], size=40,
+              color="#9098a0", align="left", shownWhen={"shown": "AnzenMedal", "is": False}),
+        button("ResultMenuButton", "メニューへ  MENU", [x + 60, y + 560, 420, 130],
+               [("EndOfRun", "Tomenu.LoadingNewMenu")], color=GO, size=44),
+        button("ResultExitButton", "終了  EXIT", [x + 520, y + 560, 420, 130],
+               [("EndOfRun", "Tomenu.Taisyutu")], color=BACK, size=44),
+        button("ResultMoreGamesButton", "他のゲーム  MORE GAMES", [x + 300, y + 500, 400, 44],
+               [("EndOfRun", "Tomenu.OpenPELDA")], color="#2a3a4a", size=26),
+    ]
+    return [
+        panel("ResultPanel", "result_panel", [x, y, w, h], children, shown=False,
+              shownWhen={"shown": "ClearObj", "for": RESULT_AFTER},
+              behaviours=[{"class": "ScoreHyouji", "fields": {"AnzenMedal": "AnzenMedal",
+                                                                "TotalLabel": "ResultTotal"}}]),
+        {"name": "EndOfRun", "behaviours": [{"class": "Tomenu", "fields": {"Finished": "ClearObj"}}]},
+    ]
+
+
 def controller():
     fields = {
         "hijyoushingou": "hijyoushingou", "hijyoushingou2": "hijyoushingou2", "hijyoushingou3": "hijyoushingou3",
@@ -624,6 +663,7 @@ def scene():
     objects += cab_panel()
     objects += camera_controls()
     objects.append(controller())
+    objects += end_of_run()
     templates = [
         passenger_template("human01", "Human1", "#3a5a8a"),
         passenger_template("human02", "Human1", "#8a3a3a"),
