@@ -139,3 +139,63 @@ def write(scene_json, folder=SCENES):
     out = pathlib.Path(folder) / (scene_json["scene"] + ".json")
     out.write_text(text_of(scene_json), encoding="utf-8")
     return out
+
+
+# ---------------------------------------------------------------- the menus' common parts
+
+MENU_PICTURES = {
+    "menu_shade": {"color": "#0a1018c8"},
+    "menu_card": {"color": "#16202cf0"},
+    "menu_bar": {"color": "#1c2836"},
+    "mark": {"color": "#ffd24a"},
+    "locked": {"color": "#2a2e34"},
+    "notice_panel": {"color": "#101820f4"},
+}
+
+# One tune for every menu, looped while the menus show (the keeper stops it in the runs).
+MUSIC = {"menu_music": clip(19.2, "chime", notes=[659, 587, 523, 587, 659, 659, 659, 0, 587, 587, 587, 0, 659, 784,
+                                                  784, 0, 659, 587, 523, 587, 659, 659, 659, 659, 587, 587, 659,
+                                                  587, 523, 0, 0, 0], step=0.6, tone=2)}
+
+
+def menu_backdrop(prefix, train_color="#c8d3dc"):
+    """The platform and a train behind the menu, dimmed by a shade so the text reads."""
+    return [
+        camera(f"{prefix}Camera", position=(0, 3, -12), rotation=(8, 0, 0), fov=55),
+        box(f"{prefix}Platform", [0, -1.2, -3], [60, 1, 6], "#8a8a80"),
+        box(f"{prefix}Train", [0, 0.9, 1.5], [20, 3.2, 3], train_color, shape="car"),
+        picture(f"{prefix}Shade", "menu_shade", [0, 0, 1920, 1080]),
+    ]
+
+
+def title_bar(prefix, title, subtitle=None):
+    """The scene's title across the top; the right end is left for a total."""
+    out = [picture(f"{prefix}TitleBar", "menu_bar", [0, 0, 1920, 130]),
+           label(f"{prefix}Title", title, [60, 20, 1100, 90], size=64, color=GOLD, align="left")]
+    if subtitle:
+        out.append(label(f"{prefix}Subtitle", subtitle, [60, 140, 1800, 50], size=32, color=DIM, align="left"))
+    return out
+
+
+def locked(name, text, rect, unlocked_by):
+    """What stands where a locked button will be: grey, with what unlocks it. It goes
+    away when the button shows (the button's own shown flag)."""
+    return {"name": name, "picture": {"picture": "locked", "rect": rect},
+            "label": {"text": "未解放 LOCKED\n" + text, "rect": rect, "size": 26, "color": "#8a9098", "align": "center"},
+            "shownWhen": {"shown": unlocked_by, "is": False}}
+
+
+def mark(name, rect, shown=False):
+    """The bar under the chosen option of a group."""
+    return picture(name, "mark", rect, shown=shown)
+
+
+def music_keeper():
+    """The background music: kept across loads by Bgm, heard in the menus only."""
+    return behaviour("BgmKeeper", "Bgm", {"Bgmobj": "BgmMusic"},
+                     children=[{"name": "BgmMusic", "source": {"clip": "menu_music", "playOnShow": True, "loop": True}}])
+
+
+def navigation(name="Navigation", **fields):
+    """The scene's NewScene: its loaders are what the buttons call."""
+    return behaviour(name, "NewScene", fields or None)
