@@ -97,6 +97,9 @@ PICTURES = {
     "panel": {"color": "#101820e0"},
     "result_panel": {"color": "#0c1420f0"},
     "medal_anzen": {"color": "#e8b830", "text": "安全\nSAFETY"},
+    "medal_gold": {"color": "#f0c040", "text": "金\nGOLD"},
+    "medal_silver": {"color": "#c0c8d0", "text": "銀\nSILVER"},
+    "medal_none": {"color": "#404850", "text": "—\nNO MEDAL"},
 }
 
 ANIMATORS = {
@@ -585,6 +588,10 @@ def end_of_run():
               color=GOLD, align="left", shownWhen={"shown": "AnzenMedal"}),
         label("NoAnzenText", "安全メダルなし\nNO SAFETY MEDAL THIS RUN", [x + 250, y + 350, 680, 130], size=40,
               color="#9098a0", align="left", shownWhen={"shown": "AnzenMedal", "is": False}),
+        # Stage medals belong to the classic stages; the subway run never shows them.
+        picture("Gold", "medal_gold", [x + 780, y + 30, 150, 150], shown=False),
+        picture("Silver", "medal_silver", [x + 780, y + 30, 150, 150], shown=False),
+        picture("No", "medal_none", [x + 780, y + 30, 150, 150], shown=False),
         button("ResultMenuButton", "メニューへ  MENU", [x + 60, y + 560, 420, 130],
                [("EndOfRun", "Tomenu.LoadingNewMenu")], color=GO, size=44),
         button("ResultExitButton", "終了  EXIT", [x + 520, y + 560, 420, 130],
@@ -595,7 +602,8 @@ def end_of_run():
     return [
         panel("ResultPanel", "result_panel", [x, y, w, h], children, shown=False,
               shownWhen={"shown": "ClearObj", "for": RESULT_AFTER},
-              behaviours=[{"class": "ScoreHyouji", "fields": {"AnzenMedal": "AnzenMedal",
+              behaviours=[{"class": "ScoreHyouji", "fields": {"Gold": "Gold", "Silver": "Silver", "No": "No",
+                                                                "AnzenMedal": "AnzenMedal",
                                                                 "TotalLabel": "ResultTotal"}}]),
         {"name": "EndOfRun", "behaviours": [{"class": "Tomenu", "fields": {"Finished": "ClearObj"}}]},
     ]
