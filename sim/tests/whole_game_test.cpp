@@ -287,6 +287,52 @@ TEST_P(ChimeShop, ABoughtChimeIsHeardAtThePlatformDoorsOfTheNextRun) {
 INSTANTIATE_TEST_SUITE_P(Medals, ChimeShop, ::testing::ValuesIn(kChimes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------- the ad stand-in's answers
+
+struct AdCase {
+    const char* name;
+    std::vector<std::string> device;  ///< --device settings
+    bool downLine;                    ///< the down line was granted
+    const char* logged;               ///< a log line that must come, or empty
+};
+
+void PrintTo(const AdCase& c, std::ostream* os) { *os << c.name; }
+
+const AdCase kAds[] = {
+    {"Ready", {}, true, ""},
+    {"NotReadyYet", {"ads.video.delay=3600"}, false, ""},
+    {"LoadFails", {"ads.video.fill=false"}, false, "Error loading Ad Unit: standclear-rewarded"},
+    {"ShowFailsAfterTheReward", {"ads.video.showFails=true"}, true, "Error showing Ad Unit standclear-rewarded"},
+};
+
+class DownLineAd : public WholeGame, public ::testing::WithParamInterface<AdCase> {};
+
+TEST_P(DownLineAd, GrantsTheDownLineWhenTheAdIsAskedToShowAndNeverHoldsTheStart) {
+    const AdCase& c = GetParam();
+    // From the title, which starts the ad service.
+    std::vector<std::string> args = {"--store", "Point=1", "--events", "scene,log"};
+    for (const auto& d : c.device) {
+        args.push_back("--device");
+        args.push_back(d);
+    }
+    SimResult r = sim(args,
+                      "frames 2\nclick StartButton\nframes 2\nclick SubwayRunButton\n"
+                      "frames 90\nclick KudariButton\nframes 1\nget NewMenuController.CMno.visible\n"
+                      "frames 600\ndump\nclick StartRunButton\nframes 2\n");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.gets("NewMenuController.CMno.visible").at(0), !c.downLine);
+    EXPECT_EQ(r.dumps().at(0)["store"]["kudari"], c.downLine ? 1 : 0);
+    EXPECT_EQ(r.scenes(), (std::vector<std::string>{"Start", "Menu", "Menu01", "ZarnoStage"}));
+    if (*c.logged) {
+        bool found = false;
+        for (const auto& l : r.events("log")) found = found || l["line"].get<std::string>().rfind(c.logged, 0) == 0;
+        EXPECT_TRUE(found) << r.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DownLineAd, ::testing::ValuesIn(kAds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------- kills and bad stores
 
 TEST_F(WholeGame, AKillAtAnyMomentOfTheRunEndNeverLosesOrCorruptsWhatWasSaved) {
