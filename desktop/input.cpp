@@ -7,12 +7,12 @@ namespace desktop {
 
 namespace {
 
+// Pictures take the pointer as buttons do, as on a phone's screen: a panel or shade drawn
+// over buttons keeps them from being pressed through it.
 void topmost(platform::GameObject* o, float x, float y, platform::GameObject*& hit) {
     if (!o->shownInHierarchy()) return;
-    if (o->button) {
-        const platform::ScreenRect& r = o->button->rect;
-        if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) hit = o;
-    }
+    const platform::ScreenRect* r = o->button ? &o->button->rect : o->picture ? &o->picture->rect : nullptr;
+    if (r && x >= r->x && x < r->x + r->w && y >= r->y && y < r->y + r->h) hit = o;
     for (platform::GameObject* c : o->children()) topmost(c, x, y, hit);
 }
 
@@ -41,7 +41,7 @@ platform::GameObject* buttonAt(platform::World& world, float canvasX, float canv
     platform::GameObject* hit = nullptr;
     for (platform::GameObject* o : world.objects())
         if (!o->parent()) topmost(o, canvasX, canvasY, hit);
-    return hit;
+    return hit && hit->button ? hit : nullptr;
 }
 
 KeyAction keyAction(int glfwKey) {

@@ -7,8 +7,10 @@
 
 namespace desktop {
 
-/// The topmost shown button whose screen rectangle holds the canvas point, or null.
-/// Later items in drawing order (hierarchy order) lie on top of earlier ones.
+/// The button a touch at the canvas point presses: the topmost shown button or picture
+/// whose rectangle holds it, when that is a button; null when it is a picture (a panel
+/// covers whatever lies under it) or nothing. Later items in drawing order (hierarchy
+/// order) lie on top of earlier ones.
 platform::GameObject* buttonAt(platform::World& world, float canvasX, float canvasY);
 
 /// What a key stands for: a button of the scene and whether it is held (press and release)

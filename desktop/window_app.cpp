@@ -209,9 +209,12 @@ void onKey(GLFWwindow* w, int key, int, int action, int) {
     if (app->logicStopped() || app->watching) return;
     KeyAction a = keyAction(key);
     if (!a.button) return;
-    // A key presses the button only while the player could see it.
+    // A key presses the button only while the player could see it and press it: shown,
+    // and not covered where a finger would touch it.
     platform::GameObject* button = app->engine->world().find(a.button);
     if (!button || !button->button) return;
+    const platform::ScreenRect& r = button->button->rect;
+    if (buttonAt(app->engine->world(), r.x + r.w / 2, r.y + r.h / 2) != button) return;
     if (a.hold) {
         app->send(button, action == GLFW_PRESS ? platform::InputKind::Down : platform::InputKind::Up);
     } else if (action == GLFW_PRESS) {

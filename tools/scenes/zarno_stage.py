@@ -96,6 +96,7 @@ PICTURES = {
     "lamp_blue": {"color": "#3080ff"},
     "panel": {"color": "#101820e0"},
     "result_panel": {"color": "#0c1420f0"},
+    "result_shade": {"color": "#000000a8"},
     "medal_anzen": {"color": "#e8b830", "text": "安全\nSAFETY"},
     "medal_gold": {"color": "#f0c040", "text": "金\nGOLD"},
     "medal_silver": {"color": "#c0c8d0", "text": "銀\nSILVER"},
@@ -600,6 +601,10 @@ def end_of_run():
                [("EndOfRun", "Tomenu.OpenPELDA")], color="#2a3a4a", size=26),
     ]
     return [
+        # The run is over: a shade over the whole screen dims the run and keeps its own
+        # controls from being pressed (or keyed) through it.
+        picture("ResultShade", "result_shade", [0, 0, 1920, 1080], shown=False,
+                shownWhen={"shown": "ClearObj", "for": RESULT_AFTER}),
         panel("ResultPanel", "result_panel", [x, y, w, h], children, shown=False,
               shownWhen={"shown": "ClearObj", "for": RESULT_AFTER},
               behaviours=[{"class": "ScoreHyouji", "fields": {"Gold": "Gold", "Silver": "Silver", "No": "No",
