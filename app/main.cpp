@@ -313,8 +313,9 @@ int main(int argc, char** argv) {
     // argument is reported as such and not as a missing display.
     {
         std::vector<std::string> problems;
-        if (std::string e = checkScene(options.sceneDir, options.scene.empty() ? "ZarnoStage" : options.scene); !e.empty())
-            problems.push_back(e);
+        const std::string first = options.scene.empty() ? sim::defaultScene(options.sceneDir) : options.scene;
+        if (first.empty()) problems.push_back("no scene files in " + options.sceneDir.string());
+        else if (std::string e = checkScene(options.sceneDir, first); !e.empty()) problems.push_back(e);
         if (!replayFile.empty())
             if (std::string e = checkReadable(replayFile); !e.empty()) problems.push_back("--replay: " + e);
         if (!cuesFile.empty())
@@ -332,7 +333,7 @@ int main(int argc, char** argv) {
         return sim::ExitFailure;
     }
     window.session = options;
-    if (options.scene.empty()) window.session.scene = "ZarnoStage";  // the title scene until the menus exist
+    if (options.scene.empty()) window.session.scene = sim::defaultScene(options.sceneDir);  // the title, "Start"
     if (dataDir.empty()) window.session.dataDir = platform::SettingsStore::defaultFile().parent_path();
     if (!recordFile.empty()) window.record = recordFile;
     if (!replayFile.empty()) window.replay = replayFile;
