@@ -17,15 +17,7 @@ struct Run {
     sim::Autopilot pilot;
 
     explicit Run(std::uint64_t seed) : engine({STANDCLEAR_SCENE_DIR, seed}), pilot(engine) {
-        static const auto start = [] {
-            game::registerAllBehaviours();
-            std::vector<std::pair<const platform::FieldInfo*, platform::Value>> s;
-            for (const auto& cls : platform::Registry::global().all())
-                for (const auto& f : cls->fields)
-                    if (f.role == platform::FieldRole::Shared) s.emplace_back(&f, f.read(nullptr));
-            return s;
-        }();
-        for (const auto& [field, value] : start) field->write(nullptr, value);
+        game::restoreProcessStartRunState();
         engine.store().set("dia", 2);
         engine.store().set("train", 1);
         engine.loadNow("ZarnoStage");

@@ -49,7 +49,7 @@ struct ShownCaption {
 
 /// Where announcement captions are stacked: one box each, newest at the bottom, each
 /// wrapped to the area's width. Canvas units.
-inline constexpr float kCaptionLeft = 260, kCaptionWidth = 1400, kCaptionBottom = 790;
+inline constexpr float kCaptionLeft = 330, kCaptionWidth = 1300, kCaptionBottom = 790;
 inline constexpr float kCaptionSize = 36;
 /// At most this many captions show; older ones give way.
 inline constexpr std::size_t kMaxCaptions = 4;

@@ -1,6 +1,9 @@
 // The index of the game's behaviour classes, one registration call per subsystem.
 #include "game/register_all.h"
 
+#include <utility>
+#include <vector>
+
 namespace game {
 
 void registerAllBehaviours() {
@@ -15,6 +18,18 @@ void registerAllBehaviours() {
     registerFrontend(registry);
     registerAds(registry);
     registerClassic(registry);
+}
+
+void restoreProcessStartRunState() {
+    static const auto start = [] {
+        registerAllBehaviours();
+        std::vector<std::pair<const platform::FieldInfo*, platform::Value>> s;
+        for (const auto& cls : platform::Registry::global().all())
+            for (const auto& f : cls->fields)
+                if (f.role == platform::FieldRole::Shared) s.emplace_back(&f, f.read(nullptr));
+        return s;
+    }();
+    for (const auto& [field, value] : start) field->write(nullptr, value);
 }
 
 }  // namespace game

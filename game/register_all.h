@@ -8,6 +8,12 @@ namespace game {
 /// Registers every behaviour class; safe to call more than once.
 void registerAllBehaviours();
 
+/// Puts every class-level field back to the value it had when the process started, so
+/// that several runs in one process (tests, benchmarks) each start like a fresh game.
+/// The first call registers the classes and takes that snapshot: make it before anything
+/// has run.
+void restoreProcessStartRunState();
+
 // One registration function per subsystem folder.
 void registerRun(platform::Registry& registry);
 void registerDoors(platform::Registry& registry);

@@ -16,17 +16,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-void resetRunState() {
-    static const auto start = [] {
-        game::registerAllBehaviours();
-        std::vector<std::pair<const platform::FieldInfo*, platform::Value>> s;
-        for (const auto& cls : platform::Registry::global().all())
-            for (const auto& f : cls->fields)
-                if (f.role == platform::FieldRole::Shared) s.emplace_back(&f, f.read(nullptr));
-        return s;
-    }();
-    for (const auto& [field, value] : start) field->write(nullptr, value);
-}
+void resetRunState() { game::restoreProcessStartRunState(); }
 
 class Captions : public ::testing::Test {
 protected:

@@ -69,24 +69,11 @@ public:
     void clear() { entries.clear(); }
 };
 
-/// Snapshot of every class-level field, taken once before any test changes them, so each
-/// test starts from the values the process starts with.
-inline std::vector<std::pair<const platform::FieldInfo*, platform::Value>>& processStartState() {
-    static std::vector<std::pair<const platform::FieldInfo*, platform::Value>> state = [] {
-        game::registerAllBehaviours();
-        std::vector<std::pair<const platform::FieldInfo*, platform::Value>> s;
-        for (const auto& cls : platform::Registry::global().all())
-            for (const auto& f : cls->fields)
-                if (f.role == platform::FieldRole::Shared) s.emplace_back(&f, f.read(nullptr));
-        return s;
-    }();
-    return state;
-}
-
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (auto& [field, value] : processStartState()) field->write(nullptr, value);
+        // Each test starts from the run state the process starts with.
+        game::restoreProcessStartRunState();
         dir_ = std::filesystem::temp_directory_path() /
                ("standclear-game-test-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());

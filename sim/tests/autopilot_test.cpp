@@ -37,21 +37,8 @@ struct Outcome {
     std::map<std::string, int> deductions;
 };
 
-/// Every class-level field as the process started, so each run starts like a fresh game.
-std::vector<std::pair<const platform::FieldInfo*, platform::Value>>& startState() {
-    static auto state = [] {
-        game::registerAllBehaviours();
-        std::vector<std::pair<const platform::FieldInfo*, platform::Value>> s;
-        for (const auto& cls : platform::Registry::global().all())
-            for (const auto& f : cls->fields)
-                if (f.role == platform::FieldRole::Shared) s.emplace_back(&f, f.read(nullptr));
-        return s;
-    }();
-    return state;
-}
-
 Outcome play(int dia, int kudari, int train, std::uint64_t seed) {
-    for (auto& [field, value] : startState()) field->write(nullptr, value);
+    game::restoreProcessStartRunState();
     platform::Engine engine({STANDCLEAR_SCENE_DIR, seed});
     Deductions deductions;
     engine.addSink(&deductions);

@@ -13,7 +13,7 @@ import sys
 import zlib
 
 CANVAS_W, CANVAS_H = 1920, 1080
-CAPTION_LEFT, CAPTION_WIDTH, CAPTION_BOTTOM = 260, 1400, 790   # desktop/renderer.h
+CAPTION_LEFT, CAPTION_WIDTH, CAPTION_BOTTOM = 330, 1300, 790   # desktop/renderer.h
 BAR_COLOUR = (0xff, 0xf6, 0xc0)                                  # the scene's caption colour
 
 
