@@ -422,6 +422,8 @@ struct Renderer::Impl {
     std::vector<PersonState> persons;      // by object slot
     Mat4 view, projection;
     CanvasMapping map;
+    int framebufferHeight = 0;
+    GLint canvasScissor[4] = {};   ///< the canvas in the window, where drawing is kept
 
     bool init(std::string& error);
     void release();
@@ -1034,6 +1036,16 @@ void Renderer::Impl::drawVideo(platform::Engine& engine, const platform::VideoPl
     t = std::clamp(t, 0.0f, length);
     const float band = look.captions.empty() ? 0.0f : r.h * 0.2f;
     Frame stage{r.x, r.y, r.w, r.h - band};
+    // A train that leaves, the buzzer's rings: nothing of the picture spills past the player.
+    flush();
+    {
+        CanvasPoint a = map.toPixels(r.x, r.y), b = map.toPixels(r.x + r.w, r.y + r.h);
+        GLint x0 = std::max<GLint>(static_cast<GLint>(std::lround(a.x)), canvasScissor[0]);
+        GLint x1 = std::min<GLint>(static_cast<GLint>(std::lround(b.x)), canvasScissor[0] + canvasScissor[2]);
+        GLint y0 = std::max<GLint>(framebufferHeight - static_cast<GLint>(std::lround(b.y)), canvasScissor[1]);
+        GLint y1 = std::min<GLint>(framebufferHeight - static_cast<GLint>(std::lround(a.y)), canvasScissor[1] + canvasScissor[3]);
+        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    }
     if (look.demo == Demo::None) {
         if (v.startedAt >= 0 && !v.ended)
             text(v.clip.name(), r.x, r.y, r.w, r.h, std::min(r.h * 0.2f, 48.0f), 0x909090ff, 0);
@@ -1054,6 +1066,8 @@ void Renderer::Impl::drawVideo(platform::Engine& engine, const platform::VideoPl
         text(line, r.x + r.w * 0.04f, r.y + r.h - band, r.w * 0.92f, band, std::min(band * 0.36f, 44.0f), 0xfff6c0ff, 0,
              0.0f);
     }
+    flush();
+    glScissor(canvasScissor[0], canvasScissor[1], canvasScissor[2], canvasScissor[3]);
 }
 
 void Renderer::Impl::drawPerson2D(float cx, float feet, float height, Rgba c) {
@@ -1131,8 +1145,8 @@ void Renderer::Impl::drawDemo(Demo demo, const Frame& f, float t, float length) 
             const bool lamps[2] = {open > 0, open > 0};
             drawCar(f, 0, open, lamps);
             const bool pressed = p > 0.12f && p < 0.3f;
-            roundedRect(f.X(0.02f), f.Y(0.04f), f.w * 0.16f, f.h * 0.12f, f.h * 0.03f, pressed ? 0x1e5a28ff : 0x2f7d3aff);
-            text("OPEN", f.X(0.02f), f.Y(0.04f), f.w * 0.16f, f.h * 0.12f, f.h * 0.07f, 0xffffffff, 0, 0.0f);
+            roundedRect(f.X(0.8f), f.Y(0.04f), f.w * 0.16f, f.h * 0.12f, f.h * 0.03f, pressed ? 0x1e5a28ff : 0x2f7d3aff);
+            text("OPEN", f.X(0.8f), f.Y(0.04f), f.w * 0.16f, f.h * 0.12f, f.h * 0.07f, 0xffffffff, 0, 0.0f);
             for (int i = 0; i < 4; ++i)
                 drawPerson2D(f.X(0.2f + 0.2f * static_cast<float>(i) + (i % 2 ? 0.02f : -0.02f)), feet, tall,
                              kPeople[i]);
@@ -1165,8 +1179,8 @@ void Renderer::Impl::drawDemo(Demo demo, const Frame& f, float t, float length) 
             const bool lamps[2] = {true, true};  // they go dark only once every door is proved shut
             drawCar(f, 0, open, lamps);
             const bool pressed = p > 0.25f && p < 0.4f;
-            roundedRect(f.X(0.02f), f.Y(0.04f), f.w * 0.16f, f.h * 0.12f, f.h * 0.03f, pressed ? 0x7a2020ff : 0xa03030ff);
-            text("CLOSE", f.X(0.02f), f.Y(0.04f), f.w * 0.16f, f.h * 0.12f, f.h * 0.07f, 0xffffffff, 0, 0.0f);
+            roundedRect(f.X(0.8f), f.Y(0.04f), f.w * 0.16f, f.h * 0.12f, f.h * 0.03f, pressed ? 0x7a2020ff : 0xa03030ff);
+            text("CLOSE", f.X(0.8f), f.Y(0.04f), f.w * 0.16f, f.h * 0.12f, f.h * 0.07f, 0xffffffff, 0, 0.0f);
             // A late passenger hurries in before the closing.
             const float s = smooth01(p / 0.3f);
             if (s < 1) drawPerson2D(f.X(0.02f + (doorU[0] - 0.02f) * s), feet, tall, kPeople[1]);
@@ -1185,16 +1199,19 @@ void Renderer::Impl::drawDemo(Demo demo, const Frame& f, float t, float length) 
         case Demo::Signal: {
             // The platform doors slide shut, then the departure signal clears.
             const bool lamps[2] = {false, false};
-            Frame car{f.x - f.w * 0.1f, f.y, f.w * 0.9f, f.h};
+            Frame car{f.x - f.w * 0.04f, f.y, f.w * 0.8f, f.h};
             drawCar(car, 0, 0, lamps);
+            // The platform doors stand on the platform's edge in front of the car's doors.
             const float shut = smooth01((p - 0.1f) / 0.3f);
+            const float top = f.Y(0.58f), tall = f.Y(0.77f) - top;
+            rect(f.x, top - f.h * 0.01f, car.X(0.95f) - f.x, f.h * 0.01f, 0x5a646cff);  // their rail
             for (int i = 0; i < 2; ++i) {
-                float cx = car.X(doorU[i]), half = car.w * 0.09f;
-                rect(cx - half - car.w * 0.05f, f.Y(0.62f), car.w * 0.05f, f.h * 0.14f, 0x9aa4acff);  // fixed panels
-                rect(cx + half, f.Y(0.62f), car.w * 0.05f, f.h * 0.14f, 0x9aa4acff);
+                float cx = car.X(doorU[i]), half = car.w * 0.09f, panel = car.w * 0.06f;
+                rect(cx - half - panel, top, panel, tall, 0x8a949cff);
+                rect(cx + half, top, panel, tall, 0x8a949cff);
                 float w = half * shut;
-                rect(cx - half, f.Y(0.64f), w, f.h * 0.12f, 0xd8dee2ff);
-                rect(cx + half - w, f.Y(0.64f), w, f.h * 0.12f, 0xd8dee2ff);
+                rect(cx - half, top + tall * 0.06f, w, tall * 0.94f, 0xe0e6eaff);
+                rect(cx + half - w, top + tall * 0.06f, w, tall * 0.94f, 0xe0e6eaff);
             }
             drawSignal(f, p > 0.6f);
             break;
@@ -1205,14 +1222,14 @@ void Renderer::Impl::drawDemo(Demo demo, const Frame& f, float t, float length) 
             const float go = std::max(0.0f, (p - 0.55f) / 0.45f);
             drawCar(f, go * go * 1.1f, 0, lamps);
             const bool pressed = p > 0.15f && p < 0.45f;
-            const float bx = f.X(0.1f), by = f.Y(0.12f), br = f.h * 0.08f;
+            const float bx = f.X(0.92f), by = f.Y(0.12f), br = f.h * 0.08f;
             if (pressed)
                 for (int k = 0; k < 3; ++k) {
                     float ring = std::fmod((p - 0.15f) * 6 + static_cast<float>(k) / 3.0f, 1.0f);
                     circle(bx, by, br * (1.2f + 1.8f * ring), pack({1, 0.85f, 0.3f, 0.35f * (1 - ring)}));
                 }
             circle(bx, by, br, pressed ? 0xb08010ff : 0xe0b020ff);
-            text("BUZZER", bx + br * 1.4f, by - br, f.w * 0.2f, br * 2, f.h * 0.06f, 0xffe080ff, -1, 0.0f);
+            text("BUZZER", bx - br * 1.4f - f.w * 0.2f, by - br, f.w * 0.2f, br * 2, f.h * 0.06f, 0xffe080ff, 1, 0.0f);
             break;
         }
         case Demo::None: break;
@@ -1227,7 +1244,7 @@ void Renderer::Impl::drawBanner(platform::Engine& engine) {
     rect(r.x, r.y, r.w, 3, 0xffd24aff);
     roundedRect(r.x + 12, r.y + 14, 56, r.h - 24, 6, 0xffd24aff);
     text(kAdBadge, r.x + 12, r.y + 14, 56, r.h - 24, 26, 0x0e2238ff, 0, 0.0f);
-    text(kBannerText, r.x + 84, r.y + 4, r.w - 100, r.h - 4, 32, 0xf0f0f0ff, -1, 0.0f);
+    text(kBannerText, r.x + 84, r.y + 4, r.w - 100, r.h - 4, 30, 0xf0f0f0ff, -1, 0.0f);
 }
 
 void Renderer::Impl::drawAdCard(platform::Engine& engine, const platform::FullScreenAd& ad) {
@@ -1246,6 +1263,8 @@ void Renderer::Impl::drawAdCard(platform::Engine& engine, const platform::FullSc
     // A train at the platform, opening and closing its doors while the card is up.
     const float open = smooth01(std::sin(elapsed * 1.6f) * 1.5f + 0.5f);
     const bool lamps[2] = {open > 0.02f, open > 0.02f};
+    rect(0, 975, kCanvasWidth, kCanvasHeight - 975, 0x5a5a54ff);  // the platform
+    rect(0, 975, kCanvasWidth, 8, 0xe8d040ff);
     drawCar({460, 640, 1000, 440}, 0, open, lamps);
     char line[64];
     const float left = std::max(0.0f, ad.length - elapsed);
@@ -1351,6 +1370,8 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
+    r.framebufferHeight = heightPx;
+    r.canvasScissor[0] = vx, r.canvasScissor[1] = vy, r.canvasScissor[2] = vw, r.canvasScissor[3] = vh;
     Color bg = unpack(options.background);
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -66,7 +66,7 @@ bool onAdClose(const platform::FullScreenAd& ad, double now, float canvasX, floa
 /// The banner strip's size, and where it goes: the first of bottom centre, bottom left,
 /// bottom right and top centre that covers no shown button or joystick of the scene
 /// (bottom centre when every place does). It takes no input, so it never blocks a button.
-inline constexpr float kBannerWidth = 900, kBannerHeight = 64;
+inline constexpr float kBannerWidth = 720, kBannerHeight = 64;
 platform::ScreenRect bannerRect(const platform::World& world);
 
 struct DrawOptions {

@@ -136,7 +136,7 @@ struct App {
     void send(platform::GameObject* button, platform::InputKind kind) {
         if (!button) return;
         // Nothing under the ad is pressed; a release still ends a hold begun before it.
-        if (ad() && kind != platform::InputKind::Up) return;
+        if (!gameInputOpen(*engine) && kind != platform::InputKind::Up) return;
         engine->queueInput(platform::ObjectRef(button), kind);
         if (recorder) recorder->input(engine->frame(), kind, button->name);
     }
@@ -170,13 +170,13 @@ void onMouseButton(GLFWwindow* w, int button, int action, int) {
     // still finishes a press that began before.
     if (action == GLFW_PRESS) {
         if (app->logicStopped()) return;
-        if (const platform::FullScreenAd* ad = app->ad()) {
-            CanvasPoint c = app->pointer();
-            if (onAdClose(*ad, app->engine->time(), c.x, c.y)) app->engine->device().closeFullScreenAd();
+        CanvasPoint c = app->pointer();
+        if (!gameInputOpen(*app->engine)) {
+            pressPointer(*app->engine, c.x, c.y);  // the ad's close button, or nothing
             return;
         }
         if (app->watching) return;
-        platform::GameObject* hit = app->underPointer();
+        platform::GameObject* hit = pressPointer(*app->engine, c.x, c.y);
         app->pressed = platform::ObjectRef(hit);
         app->send(hit, platform::InputKind::Down);
     } else if (action == GLFW_RELEASE) {
