@@ -1,5 +1,5 @@
-// standclear: the game's command line. `sim` runs a session headless; with no command the
-// first scene plays headless for ten seconds of game time, printing what happens.
+// standclear: the game's command line. With no command the game opens its window on the
+// title; `sim` runs a session headless, `demo` watches the autopilot, `shot` draws a frame.
 #include <unistd.h>
 
 #include <charconv>
@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
     std::string scenes;
     std::string dataDir;
     std::vector<std::string> presets;
+    std::vector<std::string> deviceSettings;
     std::string events;
     std::string script;
 
@@ -171,6 +172,8 @@ int main(int argc, char** argv) {
     common(simCmd);
     simCmd->add_option("--dt", options.dt, "frame time in seconds (default 1/60)")->check(CLI::Range(0.0001, 1.0));
     simCmd->add_option("--store", presets, "preset a settings key before the first scene: KEY=VALUE")->allow_extra_args(false);
+    simCmd->add_option("--device", deviceSettings, "set a device setting, e.g. ads.video.fill=false: KEY=VALUE")
+        ->allow_extra_args(false);
     simCmd->add_option("--events", events, "comma-separated event kinds to print (default: all)");
     simCmd->add_option("--month", options.month, "the device's month, 1 to 12 (default: the clock's)")->check(CLI::Range(1, 12));
     simCmd->add_flag("--autopilot", options.autopilot, "a careful conductor plays the run (without a script: to its end)");
@@ -184,6 +187,7 @@ int main(int argc, char** argv) {
     addSeedOption(shotCmd, options.seed);
     shotCmd->add_option("--scenes", scenes, "folder of the scene files");
     shotCmd->add_option("--store", presets, "preset a settings key before the first scene: KEY=VALUE")->allow_extra_args(false);
+    shotCmd->add_option("--device", deviceSettings, "set a device setting: KEY=VALUE")->allow_extra_args(false);
     shotCmd->add_option("--frames", shotFrames, "frames to run after the script (default 1)")->check(CLI::Range(0, 100000000));
     shotCmd->add_option("-o,--output", shotFile, "the PNG file to write")->required();
     shotCmd->add_option("--size", shotSize, "picture size WxH in pixels (default 1280x720)");
@@ -205,6 +209,14 @@ int main(int argc, char** argv) {
         }
         options.store.push_back(kv);
     }
+    for (const auto& d : deviceSettings) {
+        auto eq = d.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::cerr << "standclear: --device takes KEY=VALUE, got \"" << d << "\"\n";
+            return sim::ExitBadInput;
+        }
+        options.device.emplace_back(d.substr(0, eq), d.substr(eq + 1));
+    }
     for (std::size_t start = 0; start < events.size();) {
         auto comma = events.find(',', start);
         std::string kind = events.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
@@ -224,6 +236,7 @@ int main(int argc, char** argv) {
         platform::Engine engine({options.sceneDir, options.seed});
         std::ostream quiet(nullptr);
         sim::Runner runner(engine, quiet, std::cerr);
+        if (!sim::applyDeviceSettings(options, engine, std::cerr)) return sim::ExitBadInput;
         for (const auto& [k, v] : options.store) engine.store().set(k, v);
         // The picture shows the announcement captions of its moment, as the window would.
         desktop::CaptionBoard captions(engine);
@@ -313,9 +326,8 @@ int main(int argc, char** argv) {
     // argument is reported as such and not as a missing display.
     {
         std::vector<std::string> problems;
-        const std::string first = options.scene.empty() ? sim::defaultScene(options.sceneDir) : options.scene;
-        if (first.empty()) problems.push_back("no scene files in " + options.sceneDir.string());
-        else if (std::string e = checkScene(options.sceneDir, first); !e.empty()) problems.push_back(e);
+        if (std::string e = checkScene(options.sceneDir, options.scene.empty() ? "Start" : options.scene); !e.empty())
+            problems.push_back(e);
         if (!replayFile.empty())
             if (std::string e = checkReadable(replayFile); !e.empty()) problems.push_back("--replay: " + e);
         if (!cuesFile.empty())
@@ -333,7 +345,7 @@ int main(int argc, char** argv) {
         return sim::ExitFailure;
     }
     window.session = options;
-    if (options.scene.empty()) window.session.scene = sim::defaultScene(options.sceneDir);  // the title, "Start"
+    if (options.scene.empty()) window.session.scene = "Start";
     if (dataDir.empty()) window.session.dataDir = platform::SettingsStore::defaultFile().parent_path();
     if (!recordFile.empty()) window.record = recordFile;
     if (!replayFile.empty()) window.replay = replayFile;

@@ -351,7 +351,7 @@ int playInWindow(const WindowOptions& options) {
             std::cerr << "standclear: cannot draw: " << error << "\n";
             status = sim::ExitFailure;
         }
-        std::string scene = o.scene.empty() ? sim::defaultScene(o.sceneDir) : o.scene;
+        std::string scene = o.scene.empty() ? std::string("Start") : o.scene;
         std::optional<Recorder> recorder;
         if (status == sim::ExitOk && options.record) {
             recorder.emplace(*options.record, o.seed, engine, scene);

@@ -15,13 +15,13 @@ constexpr std::array<std::string_view, 6> kMusicScenes = {"info", "Menu", "train
 
 void Bgm::onStart() {
     if (!DontDestroyEnabled) return;
-    // Coming back to the scene that holds the keeper builds a second one: it gives way,
-    // music and all, to the keeper already playing.
-    const Bgm* kept = keeper.behaviour<Bgm>();
-    if (kept && kept != this) {
-        if (!(Bgmobj == kept->Bgmobj)) Bgmobj.hide();
-        platform::destroy(gameObject());
-        return;
+    // Coming back to a scene that holds a keeper builds another one: the new one takes
+    // over, so that the music switch of that scene works on the music that plays. The
+    // old one falls silent first.
+    if (const Bgm* kept = keeper.behaviour<Bgm>(); kept && kept != this) {
+        platform::ObjectRef old = keeper;
+        old.hide();
+        platform::destroy(old);
     }
     keeper = gameObject();
     platform::keepAcrossLoads(gameObject());

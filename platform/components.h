@@ -132,7 +132,7 @@ struct ShownCondition {
     enum class Op : std::uint8_t {
         All,    ///< every member holds (none: holds)
         Any,    ///< some member holds (none: does not hold)
-        Shown,  ///< `object`'s own shown flag is `expect` (a gone object counts as hidden)
+        Shown,  ///< `object`'s own shown flag is `expect` (a gone object counts as hidden), for `after` seconds
         Flag,   ///< the class-level bool at `field` is `expect`
         Int32,  ///< the class-level 32-bit integer at `field` is `number`
         Int64,  ///< the class-level 64-bit integer at `field` is `number`
@@ -144,12 +144,15 @@ struct ShownCondition {
         std::int64_t number = 0;
         const void* field = nullptr;
         ObjectRef object;
+        float after = 0;            ///< Shown: seconds the flag must have been so (0: at once)
+        mutable double since = -1;  ///< Shown with `after`: game time it was first seen so; -1: not so
     };
     /// Prefix order: a group is followed by its members' subtrees.
     std::vector<Node> nodes;
 
-    bool holds() const { return nodes.empty() || holds(0); }
-    bool holds(std::size_t at) const;
+    /// `now` is the game time, for the timed members.
+    bool holds(double now) const { return nodes.empty() || holds(0, now); }
+    bool holds(std::size_t at, double now) const;
 };
 
 /// A viewpoint; the shown camera is the one the window draws through.

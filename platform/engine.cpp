@@ -293,7 +293,7 @@ void Engine::runShownBindings() {
     const auto& list = world_->bound();
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
         GameObject* o = list[i];
-        if (!o->destroyed()) world_->setShown(o, o->shownWhen->holds());
+        if (!o->destroyed()) world_->setShown(o, o->shownWhen->holds(time()));
     }
 }
 

@@ -367,7 +367,7 @@ struct Parser {
             return;
         }
         if (j.contains("shown")) {
-            checkKeys(j, {"shown", "is"}, w, check);
+            checkKeys(j, {"shown", "is", "for"}, w, check);
             bool bad = false;
             object = resolveObject(j["shown"], w + ".shown", bad);
             if (bad) return;
@@ -375,6 +375,12 @@ struct Parser {
             if (j.contains("is")) {
                 if (!j["is"].is_boolean()) return check.fail(w + ".is", "must be true or false");
                 node.expect = j["is"].get<bool>();
+            }
+            if (j.contains("for")) {
+                const json& f = j["for"];
+                if (!f.is_number() || f.get<double>() < 0 || f.get<double>() > 3600)
+                    return check.fail(w + ".for", "must be a number of seconds, 0 to 3600");
+                node.after = f.get<float>();
             }
             node.op = ShownCondition::Op::Shown;
         } else if (j.contains("field")) {

@@ -37,18 +37,30 @@ Behaviour* GameObject::behaviourOf(const ClassInfo& cls) const {
     return nullptr;
 }
 
-bool ShownCondition::holds(std::size_t at) const {
+bool ShownCondition::holds(std::size_t at, double now) const {
     const Node& n = nodes[at];
     switch (n.op) {
         case Op::All:
         case Op::Any: {
-            // The first member that settles the group ends it.
+            // Every member is asked, even after one has settled the group: a timed member
+            // must see every frame to know since when it holds.
             const bool settles = n.op == Op::Any;
+            bool result = !settles;
             for (std::size_t i = at + 1, end = at + n.size; i < end; i += nodes[i].size)
-                if (holds(i) == settles) return settles;
-            return !settles;
+                if (holds(i, now) == settles) result = settles;
+            return result;
         }
-        case Op::Shown: return n.object.shown() == n.expect;
+        case Op::Shown: {
+            const bool so = n.object.shown() == n.expect;
+            if (n.after <= 0) return so;
+            if (!so) {
+                n.since = -1;
+                return false;
+            }
+            if (n.since < 0) n.since = now;
+            // Game time adds up frame times: allow for the rounding of the sum.
+            return now - n.since >= static_cast<double>(n.after) - 1e-6;
+        }
         case Op::Flag: return *static_cast<const bool*>(n.field) == n.expect;
         case Op::Int32: return *static_cast<const std::int32_t*>(n.field) == n.number;
         case Op::Int64: return *static_cast<const std::int64_t*>(n.field) == n.number;

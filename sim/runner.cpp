@@ -609,6 +609,15 @@ std::string defaultScene(const std::filesystem::path& sceneDir) {
     return names.empty() ? std::string() : names.front();
 }
 
+bool applyDeviceSettings(const Options& options, platform::Engine& engine, std::ostream& err) {
+    for (const auto& [key, value] : options.device)
+        if (std::string e = engine.device().setSetting(key, value); !e.empty()) {
+            err << "standclear: --device " << key << "=" << value << ": " << e << "\n";
+            return false;
+        }
+    return true;
+}
+
 int runSession(const Options& options, std::istream* script, std::string_view defaultScript, std::ostream& out,
                std::ostream& err) {
     platform::Engine engine({options.sceneDir, options.seed});
@@ -620,6 +629,8 @@ int runSession(const Options& options, std::istream* script, std::string_view de
         engine.setStore(platform::SettingsStore::open(*options.dataDir / "settings.json",
                                                       [&engine](std::string_view line) { engine.log(line); }));
     }
+    // After device.json, so an option overrides the file.
+    if (!applyDeviceSettings(options, engine, err)) return ExitBadInput;
     for (const auto& [k, v] : options.store) engine.store().set(k, v);
     std::string scene = options.scene.empty() ? defaultScene(options.sceneDir) : options.scene;
     if (scene.empty()) {

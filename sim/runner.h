@@ -29,6 +29,7 @@ struct Options {
     std::set<std::string, std::less<>> events;          ///< kinds to print; empty prints all
     int month = 0;                                      ///< 1 to 12 fixes the device's month
     bool autopilot = false;                             ///< the autopilot plays from the first frame
+    std::vector<std::pair<std::string, std::string>> device;  ///< device settings (KEY, JSON value), applied in order
 };
 
 /// The script `--autopilot` runs when no script is given: play the run to its end.
@@ -85,6 +86,10 @@ private:
 /// the exit status. `script` may be null: then it runs `defaultScript`.
 int runSession(const Options& options, std::istream* script, std::string_view defaultScript, std::ostream& out,
                std::ostream& err);
+
+/// Applies `options.device` to the engine's device; false (with a message on err) at the
+/// first bad one, before anything runs.
+bool applyDeviceSettings(const Options& options, platform::Engine& engine, std::ostream& err);
 
 /// "Start" when it exists, else the first scene of the folder, else empty.
 std::string defaultScene(const std::filesystem::path& sceneDir);

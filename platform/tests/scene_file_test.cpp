@@ -539,6 +539,8 @@ const BadFile kBadFiles[] = {
      {R"(objects[0] "lamp", shownWhen)", R"("any")"}},
     {"ShownWhenUnknownKey", R"({"objects": [{"name": "lamp", "shownWhen": {"shown": "lamp", "was": true}}]})",
      {R"(objects[0] "lamp", shownWhen)", R"(unknown key "was")"}},
+    {"ShownWhenForNotSeconds", R"({"objects": [{"name": "lamp", "shownWhen": {"shown": "lamp", "for": "soon"}}]})",
+     {R"(objects[0] "lamp", shownWhen.for)", "seconds"}},
     {"ShownWhenAllAndAny", R"({"objects": [{"name": "lamp", "shownWhen": {"all": [], "any": []}}]})",
      {R"(objects[0] "lamp", shownWhen)", R"(both "all" and "any")"}},
     {"ShownWhenGroupNotAList", R"({"objects": [{"name": "lamp", "shownWhen": {"any": {"shown": "lamp"}}}]})",

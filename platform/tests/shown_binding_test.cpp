@@ -125,6 +125,36 @@ TEST_F(ShownBinding, AppliesAfterFrameStepsAndDelayedCallsAndAFrameStepSeesItNex
     EXPECT_EQ(takeLog(), (Log{"Writer:frame", "Lamp:frame", "Copier:frame", "Writer:ping", "Lamp:hide"}));
 }
 
+TEST_F(ShownBinding, AShownForSecondsHoldsOnceTheFlagHasBeenSoThatLongAndStartsAgainWhenItChanges) {
+    // A result panel that comes a moment after the run's clear display; the second lamp's
+    // timed member sits behind one that already settles its group.
+    load("s", sceneOf({R"({"name": "Clear", "shown": false})",
+                       R"({"name": "Panel", "shown": false, "shownWhen": {"shown": "Clear", "for": 0.5}})",
+                       R"({"name": "Either", "shown": false, "shownWhen": {"any": [
+                             {"field": "SupportRecorder.sharedFlag", "is": true}, {"shown": "Clear", "for": 0.5}]}})"}));
+    Recorder::sharedFlag = true;
+    frame();
+    named("Clear").show();
+    int framesUntilShown = 0;
+    while (!shown("Panel") && framesUntilShown < 100) {
+        frame();
+        ++framesUntilShown;
+        if (framesUntilShown == 10) Recorder::sharedFlag = false;
+    }
+    // First seen shown at the end of the first frame; 30 frames of 1/60 s later it holds.
+    EXPECT_EQ(framesUntilShown, 31);
+    EXPECT_TRUE(shown("Either"));
+
+    named("Clear").hide();
+    frame();
+    EXPECT_FALSE(shown("Panel"));
+    named("Clear").show();
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_FALSE(shown("Panel"));  // counted again from the new showing
+    frame();
+    EXPECT_TRUE(shown("Panel"));
+}
+
 TEST_F(ShownBinding, AnObjectDestroyedDuringTheFrameCountsAsHidden) {
     load("s", sceneOf({recorded("Door"), R"({"name": "Lamp", "shownWhen": {"shown": "Door"}})",
                        R"({"name": "Dark", "shownWhen": {"shown": "Door", "is": false}})"}));

@@ -6,11 +6,10 @@ it is rows of similar objects (door columns, bar segments, lamps, templates). Ed
 run it, and commit both files:
 
     python3 tools/scenes/zarno_stage.py
-"""
-import json
-import pathlib
 
-OUT = pathlib.Path(__file__).resolve().parents[2] / "scenes" / "ZarnoStage.json"
+(or tools/scenes/build_all.py for every scene).
+"""
+from authoring import BACK, GO, GOLD, INK, box, button, clip, label, listener, notice, panel, picture, sound, write
 
 # Door columns of the train: the x at which waiting passengers line up and board.
 DOOR_X = [0.22, -13.2, -26.2, -40.5, -53.8, -66.7, -81.2, -94.4, -107.5, -121.7, -134.8]
@@ -25,10 +24,6 @@ STATIONS = [
     ("Back04", "Shinuma", "#8c7d6d", "#9ad97a"),
     ("Back05", "Kutikawa", "#5f6f7f", "#d97ab8"),
 ]
-
-
-def clip(length, kind, **params):
-    return {"length": length, "synth": dict(kind=kind, **params)}
 
 
 CLIPS = {
@@ -100,6 +95,11 @@ PICTURES = {
     "kinkyu_on": {"color": "#ff7070"},
     "lamp_blue": {"color": "#3080ff"},
     "panel": {"color": "#101820e0"},
+    "result_panel": {"color": "#0c1420f0"},
+    "medal_anzen": {"color": "#e8b830", "text": "安全\nSAFETY"},
+    "medal_gold": {"color": "#f0c040", "text": "金\nGOLD"},
+    "medal_silver": {"color": "#c0c8d0", "text": "銀\nSILVER"},
+    "medal_none": {"color": "#404850", "text": "—\nNO MEDAL"},
 }
 
 ANIMATORS = {
@@ -119,14 +119,6 @@ ANIMATORS = {
 }
 
 
-def ui_label(name, text, rect, size=40, color="#ffffff", shown=True, align="center", **extra):
-    o = {"name": name, "label": {"text": text, "rect": rect, "size": size, "color": color, "align": align}}
-    if not shown:
-        o["shown"] = False
-    o.update(extra)
-    return o
-
-
 # Small captions that say what a number or a lamp row is.
 CAPTION_SIZE = 26
 CAPTION_COLOR = "#b8c0c8"
@@ -137,15 +129,6 @@ STATUS_RECTS = [[40, 250 + 52 * i, 480, 48] for i in range(5)]
 
 def status(name, text, row, color):
     return notice(name, text, STATUS_RECTS[row], color=color, size=30, align="left")
-
-
-def notice(name, text, rect, color="#ffffff", clip_name=None, align="center", **extra):
-    """A screen notice, hidden until the logic shows it; a sound plays while it shows."""
-    o = ui_label(name, text, rect, size=extra.pop("size", 44), color=color, shown=False, align=align)
-    if clip_name:
-        o["source"] = {"clip": clip_name, "playOnShow": True}
-    o.update(extra)
-    return o
 
 
 def one_second_notice(name, text, rect, color, clip_name, size=44):
@@ -163,24 +146,6 @@ def one_second_notice(name, text, rect, color, clip_name, size=44):
     ]
 
 
-def sound(name, clip_name, caption=None, shown=False, loop=False):
-    """An announcement or sound object: showing it is what plays it."""
-    o = {"name": name, "shown": shown, "source": {"clip": clip_name, "playOnShow": True, "loop": loop}}
-    if caption:
-        o["label"] = {"text": caption, "rect": [260, 700, 1400, 60], "size": 34, "color": "#fff6c0"}
-    return o
-
-
-def box(name, position, size, color, shape="box", **extra):
-    o = {"name": name, "position": position, "visual": {"shape": shape, "size": size, "color": color}}
-    o.update(extra)
-    return o
-
-
-def listener(target, call):
-    return {"target": target, "call": call}
-
-
 def scenery(name, station, wall, accent):
     # The scenery's origin sits at (-69, 25, 8) while the train stands; its parts are placed
     # around the track from there.
@@ -195,7 +160,7 @@ def scenery(name, station, wall, accent):
             box(f"{name}Pillar2", [0, -23, -22], [0.8, 8, 0.8], "#9a9a9a"),
             box(f"{name}Pillar3", [-40, -23, -22], [0.8, 8, 0.8], "#9a9a9a"),
             box(f"{name}Pillar4", [-80, -23, -22], [0.8, 8, 0.8], "#9a9a9a"),
-            ui_label(f"{name}Name", station, [760, 120, 400, 60], size=40, color=accent),
+            label(f"{name}Name", station, [760, 120, 400, 60], size=40, color=accent),
         ],
     }
 
@@ -307,7 +272,7 @@ def score_object():
 
 
 def congestion_bar():
-    segs = [ui_label("KonzatsuCaption", "混雑  CROWDING", [1280, 176, 600, 34], size=CAPTION_SIZE,
+    segs = [label("KonzatsuCaption", "混雑  CROWDING", [1280, 176, 600, 34], size=CAPTION_SIZE,
                      color=CAPTION_COLOR, align="right"),
             {"name": "KonzatsuFrame", "picture": {"picture": "bar_frame", "rect": [1496, 212, 379, 38]}}]
     for n in range(1, 16):
@@ -385,9 +350,9 @@ def signal_behaviour():
 
 def clock():
     return [
-        ui_label("timeLabel", "0:0:0", [40, 24, 300, 70], size=52, align="left"),
-        ui_label("diaTime", "", [40, 100, 120, 50], size=34, color="#c0d0ff", align="left"),
-        ui_label("ressyabangou", "", [170, 100, 200, 50], size=34, color="#c0d0ff", align="left"),
+        label("timeLabel", "0:0:0", [40, 24, 300, 70], size=52, align="left"),
+        label("diaTime", "", [40, 100, 120, 50], size=34, color="#c0d0ff", align="left"),
+        label("ressyabangou", "", [170, 100, 200, 50], size=34, color="#c0d0ff", align="left"),
         {"name": "sutahunobori", "picture": {"picture": "card_nobori", "rect": [40, 160, 480, 48]},
          "label": {"text": "上り時刻表  UP-LINE TIMETABLE", "rect": [56, 160, 456, 48], "size": 28,
                    "color": "#d8e0e8", "align": "left"}},
@@ -405,9 +370,9 @@ def clock():
 
 def score_notices():
     return [
-        ui_label("jyousyarituCaption", "乗車率 %  BOARDING RATE, CARS 1-4", [1280, 96, 600, 34], size=CAPTION_SIZE,
+        label("jyousyarituCaption", "乗車率 %  BOARDING RATE, CARS 1-4", [1280, 96, 600, 34], size=CAPTION_SIZE,
                  color=CAPTION_COLOR, align="right"),
-        ui_label("jyousyaritu", "0   0   0   0", [1480, 130, 400, 44], size=32, color="#d0d0d0", align="right"),
+        label("jyousyaritu", "0   0   0   0", [1480, 130, 400, 44], size=32, color="#d0d0d0", align="right"),
         *one_second_notice("Kiken", "危険！  DANGER -10", [560, 250, 800, 85], "#ff4040", "notice"),
         *one_second_notice("Genten", "減点 -10  PENALTY -10", [560, 345, 800, 90], "#ff8040", "notice"),
         *one_second_notice("Genten2", "減点 -10 信号を確認\nPENALTY -10: CHECK THE SIGNAL", [560, 345, 800, 90],
@@ -420,7 +385,7 @@ def score_notices():
 def platform_door_indicators():
     return [
         status("DoorOK", "ホームドア 閉  PLATFORM DOORS SHUT", 3, "#80ff80"),
-        ui_label("TeishiitiOK", "停止位置 OK  AT THE STOP MARK", STATUS_RECTS[4], size=30, color="#80d0ff",
+        label("TeishiitiOK", "停止位置 OK  AT THE STOP MARK", STATUS_RECTS[4], size=30, color="#80d0ff",
                  align="left"),
         notice("homedoorKeikoku", "ホームドア 挟まり！  CAUGHT IN THE PLATFORM DOOR", [460, 630, 1000, 64],
                color="#ff4040", clip_name="notice", size=36),
@@ -477,9 +442,9 @@ def run_objects():
              **{f"eki{n}": f"eki{n}" for n in range(1, 6)},
              **{f"back{n}": f"Back0{n}" for n in range(1, 6)}}}]},
         {"name": "dummyBuzz", "shown": False, "source": {"clip": "dummy_buzz", "playOnShow": True}},
-        ui_label("ClearObj", "運行終了 RUN CLEARED", [360, 380, 1200, 160], size=96, color="#ffe060", shown=False,
+        label("ClearObj", "運行終了 RUN CLEARED", [360, 380, 1200, 160], size=96, color="#ffe060", shown=False,
                  source={"clip": "clear", "playOnShow": True}),
-        ui_label("TimeLabel", "", [0, 0, 0, 0], size=1, shown=False),
+        label("TimeLabel", "", [0, 0, 0, 0], size=1, shown=False),
         {"name": "PassingTrain", "position": [14000, 0.8, 7.0],
          "visual": {"shape": "car", "size": [120, 4, 3], "color": "#9aa4ae"},
          "behaviours": [{"class": "Moving"}]},
@@ -498,7 +463,7 @@ def cab_panel():
     pages = []
     for n in range(1, 5):
         pid = "Setteiobj" if n == 1 else f"Setteiobj{n}"
-        children = [ui_label(f"PageTitle{n}", ["車内放送  ANNOUNCEMENTS", "車内放送 2  ANNOUNCEMENTS 2",
+        children = [label(f"PageTitle{n}", ["車内放送  ANNOUNCEMENTS", "車内放送 2  ANNOUNCEMENTS 2",
                                                "空調  AIR CONDITIONING", "表示灯  LAMPS"][n - 1],
                              [x0 + 20, y0 + 10, 760, 50], size=34, align="left")]
         if n in (1, 2):
@@ -531,13 +496,13 @@ def cab_panel():
     lamps = []
     for side, card, left in (("L", "sutahunobori", 40), ("R", "sutahukudari", 1680)):
         caption = [30, 580, 360, 34] if side == "L" else [1530, 580, 350, 34]
-        board = [ui_label(f"{side}LampCaption", "側灯  LIT = CAR NOT CLOSED", caption, size=CAPTION_SIZE,
+        board = [label(f"{side}LampCaption", "側灯  LIT = CAR NOT CLOSED", caption, size=CAPTION_SIZE,
                           color="#ffc0b0", align="left" if side == "L" else "right")]
         for n in range(1, 5):
             lx = left + (n - 1) * 50
             car = n if side == "L" else 5 - n
             board.append({"name": f"{side}{n}Socket", "picture": {"picture": "lamp_off", "rect": [lx, 620, 40, 40]}})
-            board.append(ui_label(f"{side}{n}Car", str(car), [lx, 662, 40, 28], size=24, color="#c0c8d0"))
+            board.append(label(f"{side}{n}Car", str(car), [lx, 662, 40, 28], size=24, color="#c0c8d0"))
         lamps.append({"name": f"{side}LampBoard", "shown": side == "L", "shownWhen": {"shown": card},
                       "children": board})
     for side in ("L", "R"):
@@ -560,19 +525,19 @@ def cab_panel():
         {"name": "SetteiButton", "button": {"rect": [1700, 280, 180, 80], "color": "#404858",
                                             "onClick": [listener("CabPanel", "Mute.TappedSettei")]},
          "label": {"text": "設定 PANEL", "rect": [1700, 280, 180, 80], "size": 30}},
-        ui_label("airoff", "空調 切  A/C OFF", [1580, 370, 300, 36], size=26, color="#c0c0c0", align="right"),
-        ui_label("airhot", "暖房  HEATING", [1580, 370, 300, 36], size=26, color="#ff9060", shown=False, align="right"),
-        ui_label("aircool", "冷房  COOLING", [1580, 370, 300, 36], size=26, color="#60c0ff", shown=False,
+        label("airoff", "空調 切  A/C OFF", [1580, 370, 300, 36], size=26, color="#c0c0c0", align="right"),
+        label("airhot", "暖房  HEATING", [1580, 370, 300, 36], size=26, color="#ff9060", shown=False, align="right"),
+        label("aircool", "冷房  COOLING", [1580, 370, 300, 36], size=26, color="#60c0ff", shown=False,
                  align="right"),
-        ui_label("good", "車内 快適  CAR COMFORTABLE", [1480, 408, 400, 36], size=26, color="#80ff80", shown=False,
+        label("good", "車内 快適  CAR COMFORTABLE", [1480, 408, 400, 36], size=26, color="#80ff80", shown=False,
                  align="right"),
-        ui_label("cold", "車内 寒い  CAR TOO COLD", [1480, 408, 400, 36], size=26, color="#80c0ff", shown=False,
+        label("cold", "車内 寒い  CAR TOO COLD", [1480, 408, 400, 36], size=26, color="#80c0ff", shown=False,
                  align="right"),
-        ui_label("hot", "車内 暑い  CAR TOO HOT", [1480, 408, 400, 36], size=26, color="#ff8060", shown=False,
+        label("hot", "車内 暑い  CAR TOO HOT", [1480, 408, 400, 36], size=26, color="#ff8060", shown=False,
                  align="right"),
-        ui_label("temptextCaption", "車内温度 °C  CAR TEMPERATURE, CARS 1-4", [1180, 446, 700, 34],
+        label("temptextCaption", "車内温度 °C  CAR TEMPERATURE, CARS 1-4", [1180, 446, 700, 34],
                  size=CAPTION_SIZE, color=CAPTION_COLOR, align="right"),
-        ui_label("temptext", "0  0  0  0", [1640, 480, 240, 40], size=28, color="#ffffff", align="right"),
+        label("temptext", "0  0  0  0", [1640, 480, 240, 40], size=28, color="#ffffff", align="right"),
         sound("coolersound", "cooler", None, loop=True),
         sound("heatersound", "heater", None, loop=True),
         {"name": "dan", "shown": False, "picture": {"picture": "lamp_red", "rect": [1800, 528, 30, 30]}},
@@ -599,6 +564,48 @@ def camera_controls():
         {"name": "Joystick", "joystick": {"rect": [1260, 600, 220, 220]}},
         {"name": "RunningCameraControl",
          "behaviours": [{"class": "cameranew", "fields": {"Camera": "Cam2", "joystick": "Joystick"}}]},
+    ]
+
+
+# Seconds between the clear display and the result panel, so the player sees the first.
+RESULT_AFTER = 2.5
+
+
+def end_of_run():
+    """The result panel, shown by itself a moment after the clear display.
+
+    ScoreHyouji runs when the panel first starts, which is after the run's last score
+    change (the clear display comes with the doors opening at the last stop). Tomenu
+    watches the clear display and leaves to the run menu by the panel's buttons.
+    """
+    x, y, w, h = 460, 170, 1000, 740
+    children = [
+        label("ResultTitle", "運行結果  RESULT", [x, y + 30, w, 90], size=64, color=GOLD),
+        label("ResultCaption", "今回の得点  POINTS THIS RUN", [x, y + 150, w, 44], size=30, color="#b8c0c8"),
+        label("ResultTotal", "+0 Point", [x, y + 200, w, 110], size=88),
+        picture("AnzenMedal", "medal_anzen", [x + 80, y + 340, 150, 150]),
+        label("AnzenMedalText", "安全メダル獲得\nSAFETY MEDAL EARNED", [x + 250, y + 350, 680, 130], size=40,
+              color=GOLD, align="left", shownWhen={"shown": "AnzenMedal"}),
+        label("NoAnzenText", "安全メダルなし\nNO SAFETY MEDAL THIS RUN", [x + 250, y + 350, 680, 130], size=40,
+              color="#9098a0", align="left", shownWhen={"shown": "AnzenMedal", "is": False}),
+        # Stage medals belong to the classic stages; the subway run never shows them.
+        picture("Gold", "medal_gold", [x + 780, y + 30, 150, 150], shown=False),
+        picture("Silver", "medal_silver", [x + 780, y + 30, 150, 150], shown=False),
+        picture("No", "medal_none", [x + 780, y + 30, 150, 150], shown=False),
+        button("ResultMenuButton", "メニューへ  MENU", [x + 60, y + 560, 420, 130],
+               [("EndOfRun", "Tomenu.LoadingNewMenu")], color=GO, size=44),
+        button("ResultExitButton", "終了  EXIT", [x + 520, y + 560, 420, 130],
+               [("EndOfRun", "Tomenu.Taisyutu")], color=BACK, size=44),
+        button("ResultMoreGamesButton", "他のゲーム  MORE GAMES", [x + 300, y + 500, 400, 44],
+               [("EndOfRun", "Tomenu.OpenPELDA")], color="#2a3a4a", size=26),
+    ]
+    return [
+        panel("ResultPanel", "result_panel", [x, y, w, h], children, shown=False,
+              shownWhen={"shown": "ClearObj", "for": RESULT_AFTER},
+              behaviours=[{"class": "ScoreHyouji", "fields": {"Gold": "Gold", "Silver": "Silver", "No": "No",
+                                                                "AnzenMedal": "AnzenMedal",
+                                                                "TotalLabel": "ResultTotal"}}]),
+        {"name": "EndOfRun", "behaviours": [{"class": "Tomenu", "fields": {"Finished": "ClearObj"}}]},
     ]
 
 
@@ -664,6 +671,7 @@ def scene():
     objects += cab_panel()
     objects += camera_controls()
     objects.append(controller())
+    objects += end_of_run()
     templates = [
         passenger_template("human01", "Human1", "#3a5a8a"),
         passenger_template("human02", "Human1", "#8a3a3a"),
@@ -684,5 +692,4 @@ def scene():
 
 
 if __name__ == "__main__":
-    OUT.write_text(json.dumps(scene(), ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
-    print(f"wrote {OUT}")
+    print(f"wrote {write(scene())}")
