@@ -349,13 +349,32 @@ struct PictureLook {
 /// files): one step of the conductor's cycle each.
 enum class Demo : std::uint8_t { None, Open, Boarding, Close, Lamps, Signal, Buzzer };
 
+/// What a caption's moment points at, drawn over the demonstration.
+enum class Pointer : std::uint8_t { None, Open, Close, Buzzer, Hurry, Brake, Penalty, Score };
+
+struct TimedCaption {
+    float from = 0, to = 1e9f;   ///< seconds of the clip
+    std::string text;            ///< its lines (Japanese, then English)
+    Pointer show = Pointer::None;
+};
+
 struct VideoLook {
     std::string params;   ///< the description it was read from
     bool read = false;
     Demo demo = Demo::None;
     std::string title;
-    std::vector<std::pair<float, std::string>> captions;  ///< from this second of the clip on, in time order
+    std::vector<TimedCaption> captions;  ///< in time order
 };
+
+Pointer pointerNamed(std::string_view name) {
+    static constexpr std::pair<std::string_view, Pointer> kNames[] = {
+        {"OpenButton", Pointer::Open},       {"CloseButton", Pointer::Close}, {"BuzzerButton", Pointer::Buzzer},
+        {"SokushinButton", Pointer::Hurry},  {"KinkyuButton", Pointer::Brake}, {"penalty", Pointer::Penalty},
+        {"score", Pointer::Score}};
+    for (const auto& [n, p] : kNames)
+        if (n == name) return p;
+    return Pointer::None;
+}
 
 Demo demoNamed(std::string_view name) {
     static constexpr std::pair<std::string_view, Demo> kNames[] = {
@@ -388,7 +407,7 @@ constexpr std::string_view kAdVideoBadge = "VIDEO AD";
 constexpr std::string_view kAdBadge = "AD";
 constexpr std::string_view kAdClose = "×";
 constexpr std::string_view kBannerText = "Stand Clear — a railway conductor game";
-constexpr std::string_view kDemoWords = "OPENCLOSEBUZZER1234ALL DARKPROCEEDSTOP";
+constexpr std::string_view kDemoWords = "OPENCLOSEBUZZERHURRYBRAKE1234ALL DARKPROCEEDSTOP+-10";
 
 struct PersonState {
     std::uint32_t generation = 0;
@@ -459,6 +478,7 @@ struct Renderer::Impl {
     void drawPerson2D(float cx, float feet, float height, Rgba c);
     void drawLampPanel(const Frame& f, const bool lit[4]);
     void drawSignal(const Frame& f, bool proceed);
+    void drawPointer(Pointer show, const Frame& f, float t);
 
     // ads
     void drawBanner(platform::Engine& engine);
@@ -1011,15 +1031,33 @@ const VideoLook& Renderer::Impl::video(platform::Engine& engine, std::uint32_t i
     look.params = asset->params;
     auto j = nlohmann::json::parse(asset->params, nullptr, false);
     if (!j.is_object()) return look;
-    if (auto d = j.find("demo"); d != j.end() && d->is_string()) look.demo = demoNamed(d->get<std::string>());
-    if (auto t = j.find("title"); t != j.end() && t->is_string()) look.title = t->get<std::string>();
+    auto text = [](const nlohmann::json& o, const char* key) {
+        auto it = o.find(key);
+        return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    look.demo = demoNamed(text(j, "cue"));
+    if (look.demo == Demo::None) look.demo = demoNamed(text(j, "demo"));
+    look.title = text(j, "title");
     if (auto c = j.find("captions"); c != j.end() && c->is_array()) {
-        // [[second, "text"], ...]; anything else in the list is passed over.
-        for (const auto& e : *c)
-            if (e.is_array() && e.size() == 2 && e[0].is_number() && e[1].is_string())
-                look.captions.emplace_back(e[0].get<float>(), e[1].get<std::string>());
+        // {"from", "to", "text", "en", "show"} each, or the short form [second, "text"];
+        // anything else in the list is passed over.
+        for (const auto& e : *c) {
+            TimedCaption line;
+            if (e.is_array() && e.size() == 2 && e[0].is_number() && e[1].is_string()) {
+                line.from = e[0].get<float>();
+                line.text = e[1].get<std::string>();
+            } else if (e.is_object()) {
+                if (auto f = e.find("from"); f != e.end() && f->is_number()) line.from = f->get<float>();
+                if (auto t = e.find("to"); t != e.end() && t->is_number()) line.to = t->get<float>();
+                line.text = text(e, "text");
+                if (std::string en = text(e, "en"); !en.empty())
+                    line.text = line.text.empty() ? en : line.text + "\n" + en;
+                line.show = pointerNamed(text(e, "show"));
+            }
+            if (!line.text.empty()) look.captions.push_back(std::move(line));
+        }
         std::stable_sort(look.captions.begin(), look.captions.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+                         [](const TimedCaption& a, const TimedCaption& b) { return a.from < b.from; });
     }
     return look;
 }
@@ -1058,13 +1096,17 @@ void Renderer::Impl::drawVideo(platform::Engine& engine, const platform::VideoPl
              0.0f);
     // How far the clip has played.
     rect(stage.x, stage.y + stage.h - 6, stage.w * (t / length), 6, 0xffd24aff);
+    // The latest caption that has begun and not ended; at the clip's end its last one stays.
+    const TimedCaption* now = nullptr;
+    for (const TimedCaption& c : look.captions)
+        if (c.from <= t + 1e-4f && (t < c.to || v.ended)) now = &c;
+    if (now && look.demo != Demo::None) drawPointer(now->show, stage, t);
     if (band > 0) {
-        std::string_view line;
-        for (const auto& [from, words] : look.captions)
-            if (from <= t + 1e-4f) line = words;
+        std::string_view line = now ? std::string_view(now->text) : std::string_view();
         rect(r.x, r.y + r.h - band, r.w, band, 0x080c12ff);
-        text(line, r.x + r.w * 0.04f, r.y + r.h - band, r.w * 0.92f, band, std::min(band * 0.36f, 44.0f), 0xfff6c0ff, 0,
-             0.0f);
+        const float lines = static_cast<float>(1 + std::count(line.begin(), line.end(), '\n'));
+        text(line, r.x + r.w * 0.04f, r.y + r.h - band, r.w * 0.92f, band,
+             std::min(band * 0.72f / (lines * 1.2f), 44.0f), 0xfff6c0ff, 0, 0.0f);
     }
     flush();
     glScissor(canvasScissor[0], canvasScissor[1], canvasScissor[2], canvasScissor[3]);
@@ -1128,6 +1170,35 @@ void Renderer::Impl::drawSignal(const Frame& f, bool proceed) {
     else circle(cx, f.Y(0.18f), f.h * 0.1f, 0xff303040);
     text(proceed ? std::string_view("PROCEED") : std::string_view("STOP"), cx - f.w * 0.1f, f.Y(0.82f), f.w * 0.2f,
          f.h * 0.08f, f.h * 0.06f, proceed ? 0x60ff90ff : 0xff7070ff, 0, 0.0f);
+}
+
+void Renderer::Impl::drawPointer(Pointer show, const Frame& f, float t) {
+    // The button the caption speaks of, pulsing at the picture's bottom right; or the
+    // points it costs or earns.
+    struct Look {
+        std::string_view word;
+        Rgba color;
+    };
+    Look look{};
+    switch (show) {
+        case Pointer::Open: look = {"OPEN", 0x2f7d3aff}; break;
+        case Pointer::Close: look = {"CLOSE", 0xa03030ff}; break;
+        case Pointer::Buzzer: look = {"BUZZER", 0xc09018ff}; break;
+        case Pointer::Hurry: look = {"HURRY", 0x2a6fb0ff}; break;
+        case Pointer::Brake: look = {"BRAKE", 0xc02020ff}; break;
+        case Pointer::Penalty:
+            text("-10", f.X(0.78f), f.Y(0.78f), f.w * 0.2f, f.h * 0.14f, f.h * 0.12f, 0xff6060ff, 0);
+            return;
+        case Pointer::Score:
+            text("+10", f.X(0.78f), f.Y(0.78f), f.w * 0.2f, f.h * 0.14f, f.h * 0.12f, 0x60ff80ff, 0);
+            return;
+        case Pointer::None: return;
+    }
+    const float pulse = 0.5f + 0.5f * std::sin(t * 6.0f);
+    const float x = f.X(0.78f), y = f.Y(0.8f), w = f.w * 0.19f, h = f.h * 0.14f;
+    roundedRect(x - 8, y - 8, w + 16, h + 16, h * 0.3f, pack({1, 0.9f, 0.4f, 0.35f + 0.5f * pulse}));
+    roundedRect(x, y, w, h, h * 0.25f, look.color);
+    text(look.word, x, y, w, h, h * 0.5f, 0xffffffff, 0, 0.0f);
 }
 
 void Renderer::Impl::drawDemo(Demo demo, const Frame& f, float t, float length) {
@@ -1344,7 +1415,7 @@ void Renderer::prepare(platform::Engine& engine) {
     for (platform::GameObject* o : engine.world().objects()) {
         if (o->label) bakeText(o->label->text);
         if (o->video)
-            for (const auto& [from, line] : impl_->video(engine, o->video->clip.id).captions) bakeText(line);
+            for (const TimedCaption& c : impl_->video(engine, o->video->clip.id).captions) bakeText(c.text);
     }
     bakeText("0123456789:-+ .Point");
     for (std::string_view t : {kAdTitle, kAdLines, kAdFoot, kAdVideoBadge, kAdClose, kBannerText, kDemoWords})

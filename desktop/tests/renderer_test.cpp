@@ -574,8 +574,11 @@ void PrintTo(const DemoCase& c, std::ostream* out) { *out << c.demo; }
 class RendererVideoGuide : public RendererTest, public ::testing::WithParamInterface<DemoCase> {
 protected:
     void loadClip(const char* demo) {
-        std::string clip = std::string(R"({"videos": {"guide": {"length": 4, "demo": ")") + demo +
-                           R"(", "captions": [[0, "WWWW WWWW"], [2, "HHHH"]]}}})";
+        // The scenes' form: timed lines in two languages, each pointing at something.
+        std::string clip = std::string(R"({"videos": {"guide": {"length": 4, "cue": ")") + demo +
+                           R"(", "title": "1. WWW", "captions": [
+                                {"from": 0, "to": 2, "text": "WWWW", "en": "WWWW WWWW", "show": "OpenButton"},
+                                {"from": 2, "to": 4, "text": "HHHH", "en": "HH", "show": "doors"}]}}})";
         load(R"({"name": "Player", "video": {"clip": "guide", "rect": [0, 0, 1920, 1080]}})", clip);
     }
     Pixel canvasAt(float x, float y) const {
