@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Its behaviour classes exist only in the test program: the file fails its checks.
         ArgumentCase{"SceneThatFailsItsChecks", {"--scenes", STANDCLEAR_TEST_SCENE_DIR, "--scene", "runner_main"},
                      "RunnerTestProbe"},
-        ArgumentCase{"MissingSceneFolder", {"--scenes", "/nonexistent"}, "no scene named \"ZarnoStage\""},
+        ArgumentCase{"MissingSceneFolder", {"--scenes", "/nonexistent"}, "no scene named \"Start\""},
         ArgumentCase{"MissingReplay", {"--replay", "missing"}, "--replay: cannot read missing"},
         ArgumentCase{"ReplayThatIsAFolder", {"--replay", "/"}, "it is a folder"},
         ArgumentCase{"RecordInAMissingFolder", {"--record", "/nonexistent/x"}, "/nonexistent does not exist"},
