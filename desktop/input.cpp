@@ -3,6 +3,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include "desktop/renderer.h"
+#include "platform/device.h"
+
 namespace desktop {
 
 namespace {
@@ -43,6 +46,20 @@ platform::GameObject* buttonAt(platform::World& world, float canvasX, float canv
         if (!o->parent()) topmost(o, canvasX, canvasY, hit);
     return hit && hit->button ? hit : nullptr;
 }
+
+PointerPress pointerPress(platform::Engine& engine, float canvasX, float canvasY) {
+    if (const platform::FullScreenAd* ad = engine.device().fullScreenAd())
+        return {onAdClose(*ad, engine.time(), canvasX, canvasY), nullptr};
+    return {false, buttonAt(engine.world(), canvasX, canvasY)};
+}
+
+platform::GameObject* pressPointer(platform::Engine& engine, float canvasX, float canvasY) {
+    PointerPress p = pointerPress(engine, canvasX, canvasY);
+    if (p.closesAd) engine.device().closeFullScreenAd();
+    return p.button;
+}
+
+bool gameInputOpen(platform::Engine& engine) { return engine.device().fullScreenAd() == nullptr; }
 
 KeyAction keyAction(int glfwKey) {
     for (const Shortcut& s : kShortcuts)

@@ -13,6 +13,22 @@ namespace desktop {
 /// order) lie on top of earlier ones.
 platform::GameObject* buttonAt(platform::World& world, float canvasX, float canvasY);
 
+/// What a press of the pointer at a canvas point does. While a full-screen ad is up it
+/// covers the game: a press on its close button (once that shows) closes it, and no press
+/// reaches a button of the scene. Otherwise it presses the topmost button there.
+struct PointerPress {
+    bool closesAd = false;
+    platform::GameObject* button = nullptr;   ///< the scene's button pressed, or null
+};
+PointerPress pointerPress(platform::Engine& engine, float canvasX, float canvasY);
+/// Does what pointerPress says about the ad: closes it when the press closes it. Returns
+/// the scene's button to press, or null.
+platform::GameObject* pressPointer(platform::Engine& engine, float canvasX, float canvasY);
+
+/// Whether game input (a key, the autopilot's press) may reach the scene's buttons now:
+/// not while a full-screen ad covers them. A release always may (it ends a hold).
+bool gameInputOpen(platform::Engine& engine);
+
 /// What a key stands for: a button of the scene and whether it is held (press and release)
 /// or clicked. Keys the scene has no button for do nothing.
 struct KeyAction {

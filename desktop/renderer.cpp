@@ -14,6 +14,7 @@
 #include "desktop/captions.h"
 #include "desktop/text.h"
 #include "platform/assets.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/world.h"
 
@@ -344,6 +345,70 @@ struct PictureLook {
     bool read = false;
 };
 
+/// The in-engine demonstrations the video guide's clips stand for (the game ships no video
+/// files): one step of the conductor's cycle each.
+enum class Demo : std::uint8_t { None, Open, Boarding, Close, Lamps, Signal, Buzzer };
+
+/// What a caption's moment points at, drawn over the demonstration.
+enum class Pointer : std::uint8_t { None, Open, Close, Buzzer, Hurry, Brake, Penalty, Score };
+
+struct TimedCaption {
+    float from = 0, to = 1e9f;   ///< seconds of the clip
+    std::string text;            ///< its lines (Japanese, then English)
+    Pointer show = Pointer::None;
+};
+
+struct VideoLook {
+    std::string params;   ///< the description it was read from
+    bool read = false;
+    Demo demo = Demo::None;
+    std::string title;
+    std::vector<TimedCaption> captions;  ///< in time order
+};
+
+Pointer pointerNamed(std::string_view name) {
+    static constexpr std::pair<std::string_view, Pointer> kNames[] = {
+        {"OpenButton", Pointer::Open},       {"CloseButton", Pointer::Close}, {"BuzzerButton", Pointer::Buzzer},
+        {"SokushinButton", Pointer::Hurry},  {"KinkyuButton", Pointer::Brake}, {"penalty", Pointer::Penalty},
+        {"score", Pointer::Score}};
+    for (const auto& [n, p] : kNames)
+        if (n == name) return p;
+    return Pointer::None;
+}
+
+Demo demoNamed(std::string_view name) {
+    static constexpr std::pair<std::string_view, Demo> kNames[] = {
+        {"open", Demo::Open},     {"boarding", Demo::Boarding}, {"close", Demo::Close},
+        {"lamps", Demo::Lamps},   {"signal", Demo::Signal},     {"buzzer", Demo::Buzzer}};
+    for (const auto& [n, d] : kNames)
+        if (n == name) return d;
+    return Demo::None;
+}
+
+float smooth01(float x) {
+    x = std::clamp(x, 0.0f, 1.0f);
+    return x * x * (3 - 2 * x);
+}
+
+/// A rectangle of the canvas addressed in fractions of its own size.
+struct Frame {
+    float x, y, w, h;
+    float X(float u) const { return x + u * w; }
+    float Y(float v) const { return y + v * h; }
+};
+
+// Texts of the house ad and the banner: one place, so the glyphs can be baked ahead.
+constexpr std::string_view kAdTitle = "Stand Clear";
+constexpr std::string_view kAdLines =
+    "Be the conductor of a subway train: open the doors, watch everyone board,\n"
+    "wait for the four red lamps to go dark and the signal to clear, then sound the buzzer.";
+constexpr std::string_view kAdFoot = "Five stations, five timetables, safety medals to earn.";
+constexpr std::string_view kAdVideoBadge = "VIDEO AD";
+constexpr std::string_view kAdBadge = "AD";
+constexpr std::string_view kAdClose = "×";
+constexpr std::string_view kBannerText = "Stand Clear — a railway conductor game";
+constexpr std::string_view kDemoWords = "OPENCLOSEBUZZERHURRYBRAKE1234ALL DARKPROCEEDSTOP+-10";
+
 struct PersonState {
     std::uint32_t generation = 0;
     bool known = false;
@@ -372,9 +437,12 @@ struct Renderer::Impl {
     GlyphAtlas atlas;
     bool textReported = false;
     std::vector<PictureLook> pictures;     // by asset id
+    std::vector<VideoLook> videos;         // by asset id
     std::vector<PersonState> persons;      // by object slot
     Mat4 view, projection;
     CanvasMapping map;
+    int framebufferHeight = 0;
+    GLint canvasScissor[4] = {};   ///< the canvas in the window, where drawing is kept
 
     bool init(std::string& error);
     void release();
@@ -400,6 +468,21 @@ struct Renderer::Impl {
     void drawCaptions(const DrawOptions& options);
     void drawPanel(std::string_view text);
     const PictureLook& picture(platform::Engine& engine, std::uint32_t id);
+    const VideoLook& video(platform::Engine& engine, std::uint32_t id);
+
+    // the video guide's demonstrations
+    void drawVideo(platform::Engine& engine, const platform::VideoPlayer& v);
+    void drawDemo(Demo demo, const Frame& f, float t, float length);
+    void circle(float cx, float cy, float r, Rgba c) { roundedRect(cx - r, cy - r, 2 * r, 2 * r, r, c); }
+    void drawCar(const Frame& f, float shift, float open, const bool lamps[2]);
+    void drawPerson2D(float cx, float feet, float height, Rgba c);
+    void drawLampPanel(const Frame& f, const bool lit[4]);
+    void drawSignal(const Frame& f, bool proceed);
+    void drawPointer(Pointer show, const Frame& f, float t);
+
+    // ads
+    void drawBanner(platform::Engine& engine);
+    void drawAdCard(platform::Engine& engine, const platform::FullScreenAd& ad);
 };
 
 bool Renderer::Impl::init(std::string& error) {
@@ -824,14 +907,7 @@ void Renderer::Impl::drawItems(platform::Engine& engine, const GameObject& o, co
                  0.0f);
         }
     }
-    if (o.video) {
-        const auto& v = *o.video;
-        rect(v.rect.x, v.rect.y, v.rect.w, v.rect.h, 0x000000ff);
-        if (v.clip && v.startedAt >= 0 && !v.ended) {
-            std::string_view name = v.clip.name();
-            text(name, v.rect.x, v.rect.y, v.rect.w, v.rect.h, std::min(v.rect.h * 0.2f, 48.0f), 0x909090ff, 0);
-        }
-    }
+    if (o.video) drawVideo(engine, *o.video);
     const bool down = o.button && (o.button->held || std::find(options.pressedButtons.begin(), options.pressedButtons.end(),
                                                                 &o) != options.pressedButtons.end());
     if (o.button) {
@@ -890,6 +966,7 @@ void Renderer::Impl::drawScreen(platform::Engine& engine, const DrawOptions& opt
             y += step;
         }
     }
+    if (!engine.device().bannerAds().bannerUnit().empty()) drawBanner(engine);
     if (options.captions && !options.shownCaptions.empty()) drawCaptions(options);
     if (!options.mark.empty()) {
         const float size = 34;
@@ -902,6 +979,8 @@ void Renderer::Impl::drawScreen(platform::Engine& engine, const DrawOptions& opt
             roundedRect(x + 16, y + 50, (w - 32) * std::clamp(options.markProgress, 0.0f, 1.0f), 6, 3, 0xffe080ff);
         }
     }
+    // The ad covers the game and its marks; the help and the quit question stay above it.
+    if (const platform::FullScreenAd* ad = engine.device().fullScreenAd()) drawAdCard(engine, *ad);
     if (!options.helpText.empty()) drawPanel(options.helpText);
     flush();
     glBindVertexArray(0);
@@ -938,6 +1017,370 @@ void Renderer::Impl::drawPanel(std::string_view s) {
     }
 }
 
+// ---------------------------------------------------------------- the video guide
+
+const VideoLook& Renderer::Impl::video(platform::Engine& engine, std::uint32_t id) {
+    static const VideoLook kPlain;
+    const platform::Asset* asset = engine.assets().get(id);
+    if (!asset) return kPlain;
+    if (videos.size() <= id) videos.resize(id + 1);
+    VideoLook& look = videos[id];
+    if (look.read && look.params == asset->params) return look;
+    look = VideoLook{};
+    look.read = true;
+    look.params = asset->params;
+    auto j = nlohmann::json::parse(asset->params, nullptr, false);
+    if (!j.is_object()) return look;
+    auto text = [](const nlohmann::json& o, const char* key) {
+        auto it = o.find(key);
+        return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    look.demo = demoNamed(text(j, "cue"));
+    if (look.demo == Demo::None) look.demo = demoNamed(text(j, "demo"));
+    look.title = text(j, "title");
+    if (auto c = j.find("captions"); c != j.end() && c->is_array()) {
+        // {"from", "to", "text", "en", "show"} each, or the short form [second, "text"];
+        // anything else in the list is passed over.
+        for (const auto& e : *c) {
+            TimedCaption line;
+            if (e.is_array() && e.size() == 2 && e[0].is_number() && e[1].is_string()) {
+                line.from = e[0].get<float>();
+                line.text = e[1].get<std::string>();
+            } else if (e.is_object()) {
+                if (auto f = e.find("from"); f != e.end() && f->is_number()) line.from = f->get<float>();
+                if (auto t = e.find("to"); t != e.end() && t->is_number()) line.to = t->get<float>();
+                line.text = text(e, "text");
+                if (std::string en = text(e, "en"); !en.empty())
+                    line.text = line.text.empty() ? en : line.text + "\n" + en;
+                line.show = pointerNamed(text(e, "show"));
+            }
+            if (!line.text.empty()) look.captions.push_back(std::move(line));
+        }
+        std::stable_sort(look.captions.begin(), look.captions.end(),
+                         [](const TimedCaption& a, const TimedCaption& b) { return a.from < b.from; });
+    }
+    return look;
+}
+
+void Renderer::Impl::drawVideo(platform::Engine& engine, const platform::VideoPlayer& v) {
+    const platform::ScreenRect& r = v.rect;
+    rect(r.x, r.y, r.w, r.h, 0x000000ff);
+    if (!v.clip) return;
+    const VideoLook& look = video(engine, v.clip.id);
+    const float length = std::max(v.clip.length(), 0.01f);
+    // Before it starts, the first picture; after its end, the last one stays.
+    float t = v.startedAt < 0 ? 0.0f : static_cast<float>(engine.time() - v.startedAt);
+    if (v.ended) t = length;
+    t = std::clamp(t, 0.0f, length);
+    const float band = look.captions.empty() ? 0.0f : r.h * 0.2f;
+    Frame stage{r.x, r.y, r.w, r.h - band};
+    // A train that leaves, the buzzer's rings: nothing of the picture spills past the player.
+    flush();
+    {
+        CanvasPoint a = map.toPixels(r.x, r.y), b = map.toPixels(r.x + r.w, r.y + r.h);
+        GLint x0 = std::max<GLint>(static_cast<GLint>(std::lround(a.x)), canvasScissor[0]);
+        GLint x1 = std::min<GLint>(static_cast<GLint>(std::lround(b.x)), canvasScissor[0] + canvasScissor[2]);
+        GLint y0 = std::max<GLint>(framebufferHeight - static_cast<GLint>(std::lround(b.y)), canvasScissor[1]);
+        GLint y1 = std::min<GLint>(framebufferHeight - static_cast<GLint>(std::lround(a.y)), canvasScissor[1] + canvasScissor[3]);
+        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    }
+    if (look.demo == Demo::None) {
+        if (v.startedAt >= 0 && !v.ended)
+            text(v.clip.name(), r.x, r.y, r.w, r.h, std::min(r.h * 0.2f, 48.0f), 0x909090ff, 0);
+    } else {
+        rect(stage.x, stage.y, stage.w, stage.h, 0x1c2430ff);
+        drawDemo(look.demo, stage, t, length);
+    }
+    if (!look.title.empty())
+        text(look.title, stage.X(0.03f), stage.Y(0.03f), stage.w * 0.6f, stage.h * 0.1f, stage.h * 0.08f, 0xffe080ff, -1,
+             0.0f);
+    // How far the clip has played.
+    rect(stage.x, stage.y + stage.h - 6, stage.w * (t / length), 6, 0xffd24aff);
+    // The latest caption that has begun and not ended; at the clip's end its last one stays.
+    const TimedCaption* now = nullptr;
+    for (const TimedCaption& c : look.captions)
+        if (c.from <= t + 1e-4f && (t < c.to || v.ended)) now = &c;
+    if (now && look.demo != Demo::None) drawPointer(now->show, stage, t);
+    if (band > 0) {
+        std::string_view line = now ? std::string_view(now->text) : std::string_view();
+        rect(r.x, r.y + r.h - band, r.w, band, 0x080c12ff);
+        const float lines = static_cast<float>(1 + std::count(line.begin(), line.end(), '\n'));
+        text(line, r.x + r.w * 0.04f, r.y + r.h - band, r.w * 0.92f, band,
+             std::min(band * 0.72f / (lines * 1.2f), 44.0f), 0xfff6c0ff, 0, 0.0f);
+    }
+    flush();
+    glScissor(canvasScissor[0], canvasScissor[1], canvasScissor[2], canvasScissor[3]);
+}
+
+void Renderer::Impl::drawPerson2D(float cx, float feet, float height, Rgba c) {
+    float head = height * 0.2f;
+    circle(cx, feet - height + head * 0.5f, head * 0.5f, c);
+    roundedRect(cx - height * 0.16f, feet - height + head * 1.05f, height * 0.32f, height - head * 1.05f,
+                height * 0.1f, c);
+}
+
+/// A car seen from the platform, `shift` of the frame's width along the track, its two
+/// doors `open` (0 shut to 1 wide), a red door lamp over each door.
+void Renderer::Impl::drawCar(const Frame& f, float shift, float open, const bool lamps[2]) {
+    const float top = f.Y(0.22f), bottom = f.Y(0.74f);
+    const float left = f.X(0.08f + shift), right = f.X(0.92f + shift);
+    roundedRect(left, top, right - left, bottom - top, f.h * 0.05f, 0xc8d3dcff);
+    rect(left, f.Y(0.62f), right - left, f.h * 0.035f, 0x2f8f4aff);  // the line's colour band
+    for (int i = 0; i < 2; ++i) {
+        const float cx = f.X((i == 0 ? 0.32f : 0.68f) + shift);
+        const float dw = f.w * 0.13f, dtop = f.Y(0.3f), dh = bottom - dtop - f.h * 0.02f;
+        rect(cx - dw / 2, dtop, dw, dh, 0x101418ff);  // the doorway
+        const float leaf = dw / 2, slide = leaf * 0.92f * std::clamp(open, 0.0f, 1.0f);
+        for (int side = 0; side < 2; ++side) {
+            float x0 = side == 0 ? cx - dw / 2 - slide : cx + slide;
+            // The leaves slide into the car's wall: nothing of them shows past the doorway.
+            float a = std::max(x0, cx - dw / 2), b = std::min(x0 + leaf, cx + dw / 2);
+            if (b <= a) continue;
+            rect(a, dtop, b - a, dh, 0xa8b4bcff);
+            float wa = std::max(a, x0 + leaf * 0.2f), wb = std::min(b, x0 + leaf * 0.8f);
+            if (wb > wa) rect(wa, dtop + dh * 0.12f, wb - wa, dh * 0.35f, 0x4a5a68ff);
+        }
+        const float lampR = f.h * 0.03f;
+        circle(cx, top + lampR * 1.6f, lampR, lamps[i] ? 0xff3030ff : 0x402020ff);
+        if (lamps[i]) circle(cx, top + lampR * 1.6f, lampR * 2.2f, 0xff303040);
+    }
+    // Windows between and beside the doors.
+    for (float u : {0.16f, 0.5f, 0.84f})
+        rect(f.X(u + shift) - f.w * 0.06f, f.Y(0.32f), f.w * 0.12f, f.h * 0.16f, 0x4a5a68ff);
+}
+
+void Renderer::Impl::drawLampPanel(const Frame& f, const bool lit[4]) {
+    roundedRect(f.X(0.14f), f.Y(0.18f), f.w * 0.72f, f.h * 0.56f, f.h * 0.05f, 0x2a3038ff);
+    for (int i = 0; i < 4; ++i) {
+        float cx = f.X(0.26f + 0.16f * static_cast<float>(i)), cy = f.Y(0.42f), r = f.h * 0.09f;
+        if (lit[i]) circle(cx, cy, r * 1.7f, 0xff303050);
+        circle(cx, cy, r, lit[i] ? 0xff3030ff : 0x3a1c1cff);
+        char n[2] = {static_cast<char>('1' + i), 0};
+        text(std::string_view(n, 1), cx - r, cy + r * 1.2f, 2 * r, r * 1.4f, r * 1.1f, 0xd0d0d0ff, 0, 0.0f);
+    }
+}
+
+void Renderer::Impl::drawSignal(const Frame& f, bool proceed) {
+    const float cx = f.X(0.86f);
+    rect(cx - f.w * 0.008f, f.Y(0.2f), f.w * 0.016f, f.h * 0.6f, 0x707880ff);
+    roundedRect(cx - f.h * 0.09f, f.Y(0.1f), f.h * 0.18f, f.h * 0.34f, f.h * 0.05f, 0x181c20ff);
+    circle(cx, f.Y(0.18f), f.h * 0.055f, proceed ? 0x301010ff : 0xff3030ff);
+    circle(cx, f.Y(0.36f), f.h * 0.055f, proceed ? 0x30ff70ff : 0x103018ff);
+    if (proceed) circle(cx, f.Y(0.36f), f.h * 0.1f, 0x30ff7040);
+    else circle(cx, f.Y(0.18f), f.h * 0.1f, 0xff303040);
+    text(proceed ? std::string_view("PROCEED") : std::string_view("STOP"), cx - f.w * 0.1f, f.Y(0.82f), f.w * 0.2f,
+         f.h * 0.08f, f.h * 0.06f, proceed ? 0x60ff90ff : 0xff7070ff, 0, 0.0f);
+}
+
+void Renderer::Impl::drawPointer(Pointer show, const Frame& f, float t) {
+    // The button the caption speaks of, pulsing at the picture's bottom right; or the
+    // points it costs or earns.
+    struct Look {
+        std::string_view word;
+        Rgba color;
+    };
+    Look look{};
+    switch (show) {
+        case Pointer::Open: look = {"OPEN", 0x2f7d3aff}; break;
+        case Pointer::Close: look = {"CLOSE", 0xa03030ff}; break;
+        case Pointer::Buzzer: look = {"BUZZER", 0xc09018ff}; break;
+        case Pointer::Hurry: look = {"HURRY", 0x2a6fb0ff}; break;
+        case Pointer::Brake: look = {"BRAKE", 0xc02020ff}; break;
+        case Pointer::Penalty:
+            text("-10", f.X(0.78f), f.Y(0.78f), f.w * 0.2f, f.h * 0.14f, f.h * 0.12f, 0xff6060ff, 0);
+            return;
+        case Pointer::Score:
+            text("+10", f.X(0.78f), f.Y(0.78f), f.w * 0.2f, f.h * 0.14f, f.h * 0.12f, 0x60ff80ff, 0);
+            return;
+        case Pointer::None: return;
+    }
+    const float pulse = 0.5f + 0.5f * std::sin(t * 6.0f);
+    const float x = f.X(0.78f), y = f.Y(0.8f), w = f.w * 0.19f, h = f.h * 0.14f;
+    roundedRect(x - 8, y - 8, w + 16, h + 16, h * 0.3f, pack({1, 0.9f, 0.4f, 0.35f + 0.5f * pulse}));
+    roundedRect(x, y, w, h, h * 0.25f, look.color);
+    text(look.word, x, y, w, h, h * 0.5f, 0xffffffff, 0, 0.0f);
+}
+
+void Renderer::Impl::drawDemo(Demo demo, const Frame& f, float t, float length) {
+    const float p = t / length;  // how far into the clip
+    // The platform the car stands at, and its edge.
+    rect(f.x, f.Y(0.76f), f.w, f.h * 0.24f, 0x6e6e66ff);
+    rect(f.x, f.Y(0.76f), f.w, f.h * 0.015f, 0xe8d040ff);
+    const float feet = f.Y(0.9f), tall = f.h * 0.3f;
+    constexpr Rgba kPeople[] = {0x3050a0ff, 0xa04050ff, 0x40a070ff, 0xc08030ff, 0x6050b0ff, 0x308090ff};
+    const float doorU[2] = {0.32f, 0.68f};
+    switch (demo) {
+        case Demo::Open: {
+            // The switch is pressed, then the leaves part and the lamps light.
+            const float open = smooth01((p - 0.25f) / 0.3f);
+            const bool lamps[2] = {open > 0, open > 0};
+            drawCar(f, 0, open, lamps);
+            const bool pressed = p > 0.12f && p < 0.3f;
+            roundedRect(f.X(0.8f), f.Y(0.04f), f.w * 0.16f, f.h * 0.12f, f.h * 0.03f, pressed ? 0x1e5a28ff : 0x2f7d3aff);
+            text("OPEN", f.X(0.8f), f.Y(0.04f), f.w * 0.16f, f.h * 0.12f, f.h * 0.07f, 0xffffffff, 0, 0.0f);
+            for (int i = 0; i < 4; ++i)
+                drawPerson2D(f.X(0.2f + 0.2f * static_cast<float>(i) + (i % 2 ? 0.02f : -0.02f)), feet, tall,
+                             kPeople[i]);
+            break;
+        }
+        case Demo::Boarding: {
+            const bool lamps[2] = {true, true};
+            drawCar(f, 0, 1, lamps);
+            // First those who alight step out and walk off, then the waiting ones board one by one.
+            for (int i = 0; i < 2; ++i) {
+                float s = smooth01((p - 0.05f * static_cast<float>(i)) / 0.35f);
+                if (s <= 0 || s >= 1) continue;
+                float u = doorU[i] + (i == 0 ? -0.5f : 0.5f) * s;
+                drawPerson2D(f.X(u), feet, tall, kPeople[4 + i]);
+            }
+            for (int i = 0; i < 4; ++i) {
+                const int door = i % 2;
+                const float start = 0.35f + 0.13f * static_cast<float>(i);
+                const float s = smooth01((p - start) / 0.12f);
+                if (s >= 1) continue;  // aboard
+                float from = doorU[door] + (door == 0 ? -0.12f : 0.12f) * static_cast<float>(1 + i / 2);
+                float u = from + (doorU[door] - from) * s;
+                float rise = s > 0.7f ? (s - 0.7f) / 0.3f : 0;  // stepping up into the car
+                drawPerson2D(f.X(u), feet - f.h * 0.14f * rise, tall * (1 - 0.15f * rise), kPeople[i]);
+            }
+            break;
+        }
+        case Demo::Close: {
+            const float open = 1 - smooth01((p - 0.35f) / 0.3f);
+            const bool lamps[2] = {true, true};  // they go dark only once every door is proved shut
+            drawCar(f, 0, open, lamps);
+            const bool pressed = p > 0.25f && p < 0.4f;
+            roundedRect(f.X(0.8f), f.Y(0.04f), f.w * 0.16f, f.h * 0.12f, f.h * 0.03f, pressed ? 0x7a2020ff : 0xa03030ff);
+            text("CLOSE", f.X(0.8f), f.Y(0.04f), f.w * 0.16f, f.h * 0.12f, f.h * 0.07f, 0xffffffff, 0, 0.0f);
+            // A late passenger hurries in before the closing.
+            const float s = smooth01(p / 0.3f);
+            if (s < 1) drawPerson2D(f.X(0.02f + (doorU[0] - 0.02f) * s), feet, tall, kPeople[1]);
+            break;
+        }
+        case Demo::Lamps: {
+            // Each lamp goes dark as its car is proved shut; the last one is late.
+            const float dark[4] = {0.2f, 0.32f, 0.45f, 0.7f};
+            bool lit[4];
+            for (int i = 0; i < 4; ++i) lit[i] = p < dark[i];
+            drawLampPanel(f, lit);
+            if (!lit[3])
+                text("ALL DARK", f.X(0.3f), f.Y(0.78f), f.w * 0.4f, f.h * 0.12f, f.h * 0.09f, 0x80ff80ff, 0, 0.0f);
+            break;
+        }
+        case Demo::Signal: {
+            // The platform doors slide shut, then the departure signal clears.
+            const bool lamps[2] = {false, false};
+            Frame car{f.x - f.w * 0.04f, f.y, f.w * 0.8f, f.h};
+            drawCar(car, 0, 0, lamps);
+            // The platform doors stand on the platform's edge in front of the car's doors.
+            const float shut = smooth01((p - 0.1f) / 0.3f);
+            const float top = f.Y(0.58f), tall = f.Y(0.77f) - top;
+            rect(f.x, top - f.h * 0.01f, car.X(0.95f) - f.x, f.h * 0.01f, 0x5a646cff);  // their rail
+            for (int i = 0; i < 2; ++i) {
+                float cx = car.X(doorU[i]), half = car.w * 0.09f, panel = car.w * 0.06f;
+                rect(cx - half - panel, top, panel, tall, 0x8a949cff);
+                rect(cx + half, top, panel, tall, 0x8a949cff);
+                float w = half * shut;
+                rect(cx - half, top + tall * 0.06f, w, tall * 0.94f, 0xe0e6eaff);
+                rect(cx + half - w, top + tall * 0.06f, w, tall * 0.94f, 0xe0e6eaff);
+            }
+            drawSignal(f, p > 0.6f);
+            break;
+        }
+        case Demo::Buzzer: {
+            // The buzzer sounds (rings spread from it), then the train pulls away.
+            const bool lamps[2] = {false, false};
+            const float go = std::max(0.0f, (p - 0.55f) / 0.45f);
+            drawCar(f, go * go * 1.1f, 0, lamps);
+            const bool pressed = p > 0.15f && p < 0.45f;
+            const float bx = f.X(0.92f), by = f.Y(0.12f), br = f.h * 0.08f;
+            if (pressed)
+                for (int k = 0; k < 3; ++k) {
+                    float ring = std::fmod((p - 0.15f) * 6 + static_cast<float>(k) / 3.0f, 1.0f);
+                    circle(bx, by, br * (1.2f + 1.8f * ring), pack({1, 0.85f, 0.3f, 0.35f * (1 - ring)}));
+                }
+            circle(bx, by, br, pressed ? 0xb08010ff : 0xe0b020ff);
+            text("BUZZER", bx - br * 1.4f - f.w * 0.2f, by - br, f.w * 0.2f, br * 2, f.h * 0.06f, 0xffe080ff, 1, 0.0f);
+            break;
+        }
+        case Demo::None: break;
+    }
+}
+
+// ---------------------------------------------------------------- ads
+
+void Renderer::Impl::drawBanner(platform::Engine& engine) {
+    platform::ScreenRect r = bannerRect(engine.world());
+    roundedRect(r.x, r.y, r.w, r.h, 8, 0x0e2238f0);
+    rect(r.x, r.y, r.w, 3, 0xffd24aff);
+    roundedRect(r.x + 12, r.y + 14, 56, r.h - 24, 6, 0xffd24aff);
+    text(kAdBadge, r.x + 12, r.y + 14, 56, r.h - 24, 26, 0x0e2238ff, 0, 0.0f);
+    text(kBannerText, r.x + 84, r.y + 4, r.w - 100, r.h - 4, 30, 0xf0f0f0ff, -1, 0.0f);
+}
+
+void Renderer::Impl::drawAdCard(platform::Engine& engine, const platform::FullScreenAd& ad) {
+    const double now = engine.time();
+    const float elapsed = static_cast<float>(std::max(0.0, now - ad.shownAt));
+    rect(0, 0, kCanvasWidth, kCanvasHeight, 0x0e2238ff);
+    rect(0, 640, kCanvasWidth, 10, 0xffd24aff);
+    const bool video = ad.kind == platform::FullScreenAd::Kind::Video;
+    std::string_view badge = video ? kAdVideoBadge : kAdBadge;
+    float bw = atlas.measure(badge, 34) + 40;
+    roundedRect(40, 48, bw, 60, 10, 0xffd24aff);
+    text(badge, 40, 48, bw, 60, 34, 0x0e2238ff, 0, 0.0f);
+    text(kAdTitle, 260, 150, 1400, 170, 150, 0xffffffff, 0);
+    text(kAdLines, 160, 350, 1600, 130, 44, 0xe8eef4ff, 0, 0.0f);
+    text(kAdFoot, 160, 510, 1600, 70, 40, 0xffd24aff, 0, 0.0f);
+    // A train at the platform, opening and closing its doors while the card is up.
+    const float open = smooth01(std::sin(elapsed * 1.6f) * 1.5f + 0.5f);
+    const bool lamps[2] = {open > 0.02f, open > 0.02f};
+    rect(0, 975, kCanvasWidth, kCanvasHeight - 975, 0x5a5a54ff);  // the platform
+    rect(0, 975, kCanvasWidth, 8, 0xe8d040ff);
+    drawCar({460, 640, 1000, 440}, 0, open, lamps);
+    char line[64];
+    const float left = std::max(0.0f, ad.length - elapsed);
+    if (adClosable(ad, now)) {
+        const platform::ScreenRect& c = kAdCloseRect;
+        roundedRect(c.x, c.y, c.w, c.h, c.w * 0.5f, 0xf0f0f0ff);
+        text(kAdClose, c.x, c.y - 6, c.w, c.h, 110, 0x0e2238ff, 0, 0.0f);
+        std::snprintf(line, sizeof line, "closes in %d s", static_cast<int>(std::ceil(left)));
+    } else {
+        std::snprintf(line, sizeof line, "You can close this in %d s",
+                      static_cast<int>(std::ceil(kAdClosableAfter - elapsed)));
+    }
+    text(line, 1280, 196, 600, 50, 32, 0xc8d0d8ff, 1, 0.0f);
+}
+
+bool adClosable(const platform::FullScreenAd& ad, double now) { return now - ad.shownAt + 1e-6 >= kAdClosableAfter; }
+
+bool onAdClose(const platform::FullScreenAd& ad, double now, float x, float y) {
+    const platform::ScreenRect& c = kAdCloseRect;
+    return adClosable(ad, now) && x >= c.x && y >= c.y && x <= c.x + c.w && y <= c.y + c.h;
+}
+
+platform::ScreenRect bannerRect(const platform::World& world) {
+    const platform::ScreenRect places[] = {
+        {(kCanvasWidth - kBannerWidth) / 2, kCanvasHeight - kBannerHeight, kBannerWidth, kBannerHeight},
+        {0, kCanvasHeight - kBannerHeight, kBannerWidth, kBannerHeight},
+        {kCanvasWidth - kBannerWidth, kCanvasHeight - kBannerHeight, kBannerWidth, kBannerHeight},
+        {(kCanvasWidth - kBannerWidth) / 2, 0, kBannerWidth, kBannerHeight}};
+    auto overlaps = [](const platform::ScreenRect& a, const platform::ScreenRect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (const platform::ScreenRect& place : places) {
+        bool free = true;
+        for (const GameObject* o : world.objects()) {
+            if (o->destroyed() || !o->shownInHierarchy()) continue;
+            if ((o->button && overlaps(place, o->button->rect)) || (o->joystick && overlaps(place, o->joystick->rect))) {
+                free = false;
+                break;
+            }
+        }
+        if (free) return place;
+    }
+    return places[0];
+}
+
 // ---------------------------------------------------------------- Renderer
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -969,9 +1412,15 @@ void Renderer::prepare(platform::Engine& engine) {
     auto bakeText = [this](std::string_view text) {
         for (std::size_t i = 0; i < text.size();) impl_->atlas.glyph(nextCodePoint(text, i), true);
     };
-    for (platform::GameObject* o : engine.world().objects())
+    for (platform::GameObject* o : engine.world().objects()) {
         if (o->label) bakeText(o->label->text);
+        if (o->video)
+            for (const TimedCaption& c : impl_->video(engine, o->video->clip.id).captions) bakeText(c.text);
+    }
     bakeText("0123456789:-+ .Point");
+    for (std::string_view t : {kAdTitle, kAdLines, kAdFoot, kAdVideoBadge, kAdClose, kBannerText, kDemoWords})
+        bakeText(t);
+    bakeText("closes in s You can close this in");
 }
 
 void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const DrawOptions& options) {
@@ -992,6 +1441,8 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
+    r.framebufferHeight = heightPx;
+    r.canvasScissor[0] = vx, r.canvasScissor[1] = vy, r.canvasScissor[2] = vw, r.canvasScissor[3] = vh;
     Color bg = unpack(options.background);
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);

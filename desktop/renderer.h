@@ -15,6 +15,7 @@ namespace platform {
 class Engine;
 class GameObject;
 class World;
+struct FullScreenAd;
 }  // namespace platform
 
 namespace desktop {
@@ -52,6 +53,21 @@ inline constexpr float kCaptionLeft = 330, kCaptionWidth = 1300, kCaptionBottom 
 inline constexpr float kCaptionSize = 36;
 /// At most this many captions show; older ones give way.
 inline constexpr std::size_t kMaxCaptions = 4;
+
+/// The house ad's card, drawn over everything while the device shows a full-screen ad:
+/// its close button comes after a moment (the card also closes itself after its length).
+inline constexpr platform::ScreenRect kAdCloseRect{1740, 40, 140, 140};
+inline constexpr double kAdClosableAfter = 1.5;  ///< seconds of game time before the close button shows
+/// Whether the player may close the ad now (game time `now`).
+bool adClosable(const platform::FullScreenAd& ad, double now);
+/// Whether a canvas point is on the ad's close button while it may be closed.
+bool onAdClose(const platform::FullScreenAd& ad, double now, float canvasX, float canvasY);
+
+/// The banner strip's size, and where it goes: the first of bottom centre, bottom left,
+/// bottom right and top centre that covers no shown button or joystick of the scene
+/// (bottom centre when every place does). It takes no input, so it never blocks a button.
+inline constexpr float kBannerWidth = 720, kBannerHeight = 64;
+platform::ScreenRect bannerRect(const platform::World& world);
 
 struct DrawOptions {
     /// Announcement captions on (the player's switch). Labels of objects whose own clip is

@@ -22,6 +22,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
 constexpr double kMaxSeconds = 120;   // a longer clip is a typo in a scene, not a sound
 constexpr float kPeak = 0.5f;         // leaves room for several voices at once
+constexpr float kMusicPeak = 0.18f;   // background music sits well under every cue
 
 /// Deterministic noise: the same description always sounds the same.
 class Noise {
@@ -652,6 +653,63 @@ void beep(Ctx& c, const Knobs& k) {
     tone(c, 0, seconds, hz, 1);
 }
 
+/// Quiet background music for the menus: a slow chord loop of soft pad, low bass and a
+/// plucked arpeggio. "chords" gives the chord roots as MIDI notes (default a I-vi-IV-V in
+/// C), one chord per equal share of the clip; "minor" lists which of them are minor.
+/// Every note is written wrapped around the clip's end, so the tails of the last chord
+/// sound on into the first and the loop has no seam at all.
+void music(Ctx& c, const Knobs& k) {
+    std::vector<double> roots = k.numbers("chords");
+    std::erase_if(roots, [](double m) { return m < 24 || m > 96; });
+    std::vector<double> minor = k.numbers("minor");
+    if (roots.empty()) {
+        roots = {60, 57, 53, 55};
+        minor = {1};
+    }
+    const std::size_t n = c.size();
+    std::vector<double> wrapped(n, 0.0);
+    auto add = [&](double start, double seconds, auto&& sample) {
+        const std::size_t from = c.index(start), count = c.index(seconds);
+        for (std::size_t j = 0; j < count; ++j) wrapped[(from + j) % n] += sample(static_cast<double>(j) / c.rate);
+    };
+    const double span = c.length / static_cast<double>(roots.size());
+    const double eighth = span / 8;
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        const double t0 = static_cast<double>(i) * span;
+        const bool isMinor = std::find(minor.begin(), minor.end(), static_cast<double>(i)) != minor.end();
+        const double third = isMinor ? 3 : 4;
+        const double chord[3] = {roots[i], roots[i] + third, roots[i] + 7};
+        // The pad swells in and dies away across into the next chord.
+        const double padLen = span + 0.6;
+        for (double m : chord) {
+            const double hz = midiHz(m);
+            add(t0, padLen, [&](double t) {
+                double env = clamp01(t / 0.5) * clamp01((padLen - t) / 0.8);
+                return 0.22 * env * (sine(hz * t) + 0.2 * sine(2 * hz * t) + 0.08 * sine(3.01 * hz * t));
+            });
+        }
+        const double bassHz = midiHz(roots[i] - 12);
+        add(t0, span, [&](double t) {
+            double env = clamp01(t / 0.03) * std::exp(-t / (0.7 * span)) * clamp01((span - t) / 0.1);
+            return 0.35 * env * (sine(bassHz * t) + 0.15 * sine(2 * bassHz * t));
+        });
+        // Up and down the chord an octave higher, one soft pluck every eighth.
+        static constexpr int kPattern[8] = {0, 1, 2, 3, 2, 1, 2, 1};
+        for (int e = 0; e < 8; ++e) {
+            const int step = kPattern[e];
+            const double m = step == 3 ? roots[i] + 24 : chord[step] + 12;
+            const double hz = midiHz(m);
+            const double len = std::min(1.2, span);
+            add(t0 + e * eighth, len, [&](double t) {
+                double env = clamp01(t / 0.004) * std::exp(-t / 0.35) * clamp01((len - t) / 0.05);
+                return 0.16 * env * (sine(hz * t) + 0.25 * sine(2 * hz * t) * std::exp(-t / 0.1));
+            });
+        }
+    }
+    // The overlap the loop is joined with is the start itself, so the join changes nothing.
+    for (std::size_t i = 0; i < c.out.size(); ++i) c.out[i] = static_cast<float>(wrapped[i % n]);
+}
+
 /// Joins the overlap past the end into the start, so the last sample runs on into the
 /// first without a jump, then drops the overlap.
 void joinLoop(std::vector<float>& s, std::size_t n) {
@@ -697,7 +755,8 @@ bool clipLoops(const platform::Asset& clip) {
     json root = json::parse(clip.params, nullptr, false);
     if (!root.is_object()) return false;
     if (Knobs(&root).flag("loop")) return true;
-    return Knobs(synthObject(root)).flag("loop");
+    const Knobs synth(synthObject(root));
+    return synth.flag("loop") || synth.text("kind") == "music";  // music is made to repeat
 }
 
 std::vector<float> synthesize(const platform::Asset& clip, int sampleRate) {
@@ -729,7 +788,10 @@ std::vector<float> synthesize(const platform::Asset& clip, int sampleRate) {
     else if (kind == "alarm") alarm(c, k);
     else if (kind == "melody") melody(c, k);
     else if (kind == "buzzer") buzzer(c, k);
-    else if (kind == "beep") {
+    else if (kind == "music") {
+        music(c, k);
+        peak = kMusicPeak;
+    } else if (kind == "beep") {
         beep(c, k);
         peak = 0.4f;
     } else {

@@ -6,6 +6,8 @@
 #include <GLFW/glfw3.h>
 #include <stb_image_write.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +39,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;   // every logic frame, so a recording replays exactly
 constexpr int kMaxCatchUp = 5;        // frames run for one drawn frame before the backlog is dropped
 constexpr double kDemoEndSeconds = 10; // the demo shows a cleared run this long before it starts again
+constexpr std::string_view kRunScene = "ZarnoStage";  // the run the autopilot knows how to play
 
 /// The last score changes, for the developer overlay.
 class ScoreLog : public platform::EventSink {
@@ -104,13 +107,11 @@ struct App {
         flashes.push_back({platform::ObjectRef(button), now() + 0.15});
     }
 
-    void send(platform::GameObject* button, platform::InputKind kind) {
-        if (!button) return;
-        engine->queueInput(platform::ObjectRef(button), kind);
-        if (recorder) recorder->input(engine->frame(), kind, button->name);
-    }
+    /// A full-screen ad is up: it covers the game, and only its close button takes input.
+    const platform::FullScreenAd* ad() const { return engine->device().fullScreenAd(); }
 
-    platform::GameObject* underPointer() {
+    /// The pointer on the canvas.
+    CanvasPoint pointer() {
         double x, y;
         glfwGetCursorPos(window, &x, &y);
         int ww, wh, fw, fh;
@@ -119,7 +120,29 @@ struct App {
         // The cursor is in window units; drawing is in framebuffer pixels (they differ on dense screens).
         double px = ww > 0 ? x * fw / ww : x;
         double py = wh > 0 ? y * fh / wh : y;
-        auto c = renderer->mapping(fw, fh).toCanvas(static_cast<float>(px), static_cast<float>(py));
+        return renderer->mapping(fw, fh).toCanvas(static_cast<float>(px), static_cast<float>(py));
+    }
+
+    /// Window units (what the cursor and xdotool use) of a canvas point.
+    std::pair<int, int> windowPoint(float cx, float cy) {
+        int ww, wh, fw, fh;
+        glfwGetWindowSize(window, &ww, &wh);
+        glfwGetFramebufferSize(window, &fw, &fh);
+        CanvasPoint p = renderer->mapping(fw, fh).toPixels(cx, cy);
+        return {fw > 0 ? static_cast<int>(p.x * ww / fw) : static_cast<int>(p.x),
+                fh > 0 ? static_cast<int>(p.y * wh / fh) : static_cast<int>(p.y)};
+    }
+
+    void send(platform::GameObject* button, platform::InputKind kind) {
+        if (!button) return;
+        // Nothing under the ad is pressed; a release still ends a hold begun before it.
+        if (!gameInputOpen(*engine) && kind != platform::InputKind::Up) return;
+        engine->queueInput(platform::ObjectRef(button), kind);
+        if (recorder) recorder->input(engine->frame(), kind, button->name);
+    }
+
+    platform::GameObject* underPointer() {
+        CanvasPoint c = pointer();
         return buttonAt(engine->world(), c.x, c.y);
     }
 
@@ -146,8 +169,14 @@ void onMouseButton(GLFWwindow* w, int button, int action, int) {
     // While watching or with the game stopped the pointer presses nothing; a release
     // still finishes a press that began before.
     if (action == GLFW_PRESS) {
-        if (app->logicStopped() || app->watching) return;
-        platform::GameObject* hit = app->underPointer();
+        if (app->logicStopped()) return;
+        CanvasPoint c = app->pointer();
+        if (!gameInputOpen(*app->engine)) {
+            pressPointer(*app->engine, c.x, c.y);  // the ad's close button, or nothing
+            return;
+        }
+        if (app->watching) return;
+        platform::GameObject* hit = pressPointer(*app->engine, c.x, c.y);
         app->pressed = platform::ObjectRef(hit);
         app->send(hit, platform::InputKind::Down);
     } else if (action == GLFW_RELEASE) {
@@ -175,6 +204,9 @@ void onKey(GLFWwindow* w, int key, int, int action, int) {
         switch (key) {
             case GLFW_KEY_ESCAPE:
                 if (app->overlay == Overlay::Help) app->overlay = Overlay::None;
+                else if (const platform::FullScreenAd* ad = app->ad(); ad && app->overlay == Overlay::None &&
+                                                                        adClosable(*ad, app->engine->time()))
+                    app->engine->device().closeFullScreenAd();  // like its close button
                 else if (app->replayEnded) glfwSetWindowShouldClose(w, GLFW_TRUE);
                 else app->overlay = Overlay::ConfirmQuit;
                 return;
@@ -307,6 +339,9 @@ int playInWindow(const WindowOptions& options) {
                                                           [&engine](std::string_view l) { engine.log(l); }));
         for (const auto& [k, v] : o.store) engine.store().set(k, v);
 
+        // Links open in the system's browser; Device::openUrl lets only web addresses through.
+        engine.device().setUrlOpener([](std::string_view url) { return platform::Device::openWithSystem(url); });
+
         AudioOutput audio;
         engine.addSink(&audio);
         ScoreLog scores;
@@ -382,18 +417,42 @@ int playInWindow(const WindowOptions& options) {
                 if (key == lastAdvice && engine.frame() < lastAdviceFrame + 60) return;
                 lastAdvice = key;
                 lastAdviceFrame = engine.frame();
-                int ww, wh, fw, fh;
-                glfwGetWindowSize(window, &ww, &wh);
-                glfwGetFramebufferSize(window, &fw, &fh);
                 const platform::ScreenRect& r = button.button->rect;
-                CanvasPoint p = renderer.mapping(fw, fh).toPixels(r.x + r.w / 2, r.y + r.h / 2);
-                int x = fw > 0 ? static_cast<int>(p.x * ww / fw) : static_cast<int>(p.x);
-                int y = fh > 0 ? static_cast<int>(p.y * wh / fh) : static_cast<int>(p.y);
+                auto [x, y] = app.windowPoint(r.x + r.w / 2, r.y + r.h / 2);
                 std::cout << "{\"frame\":" << engine.frame() << ",\"advice\":\"" << what << "\",\"button\":\""
                           << button.name << "\",\"x\":" << x << ",\"y\":" << y << "}" << std::endl;
             };
         };
-        if (options.advise || options.demo) makeAutopilot();
+        // The autopilot plays the subway run: it is made afresh whenever that scene comes up
+        // and keeps its hands still in every other scene (the menus are the driver's).
+        std::string advisedScene;
+        // For a driver: the shown buttons with their window positions, printed whenever they
+        // change, and the ad's close button once it can be pressed.
+        std::vector<platform::ObjectRef> shownButtons, toldButtons;
+        double toldAd = -1;
+        auto tellButtons = [&] {
+            shownButtons.clear();
+            for (platform::GameObject* o : engine.world().objects())
+                if (o->button && !o->destroyed() && o->shownInHierarchy()) shownButtons.emplace_back(o);
+            if (shownButtons != toldButtons || engine.activeScene() != advisedScene) {
+                nlohmann::json list = nlohmann::json::array();
+                for (const platform::ObjectRef& b : shownButtons) {
+                    const platform::ScreenRect& r = b.get()->button->rect;
+                    auto [x, y] = app.windowPoint(r.x + r.w / 2, r.y + r.h / 2);
+                    list.push_back({{"button", b.get()->name}, {"x", x}, {"y", y}});
+                }
+                nlohmann::json line = {{"frame", engine.frame()}, {"scene", engine.activeScene()}, {"buttons", list}};
+                std::cout << line.dump() << std::endl;
+                toldButtons = shownButtons;
+            }
+            const platform::FullScreenAd* ad = engine.device().fullScreenAd();
+            if (ad && ad->shownAt != toldAd && adClosable(*ad, engine.time())) {
+                toldAd = ad->shownAt;
+                auto [x, y] = app.windowPoint(kAdCloseRect.x + kAdCloseRect.w / 2, kAdCloseRect.y + kAdCloseRect.h / 2);
+                std::cout << "{\"frame\":" << engine.frame() << ",\"advice\":\"close ad\",\"x\":" << x << ",\"y\":" << y
+                          << "}" << std::endl;
+            }
+        };
 
         glfwSetWindowUserPointer(window, &app);
         glfwSetMouseButtonCallback(window, onMouseButton);
@@ -439,6 +498,13 @@ int playInWindow(const WindowOptions& options) {
                         status = sim::ExitBadInput;
                         break;
                     }
+                }
+                if (options.advise) tellButtons();
+                if ((options.advise || options.demo) && engine.activeScene() != advisedScene) {
+                    advisedScene = engine.activeScene();
+                    advisor.reset();
+                    clearedTold = false;
+                    if (advisedScene == kRunScene) makeAutopilot();
                 }
                 if (advisor) advisor->beforeFrame();
                 engine.runFrame(kDt);

@@ -8,6 +8,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <thread>
+
 #include "platform/engine.h"
 
 extern char** environ;
@@ -94,31 +96,55 @@ void VideoAds::show(std::string_view unit, ObjectRef owner, VideoAdShowListener*
     auto it = std::find(loaded_.begin(), loaded_.end(), u);
     bool ready = it != loaded_.end();
     if (ready) loaded_.erase(it);  // one load, one show
-    engine_.schedule(provider.delay, owner, [this, u, owner, listener, ready] {
-        if (!ready || provider.showFails) {
+    // Not tied to the owner: the ad comes up even if the owner's scene has gone by then
+    // (it was asked for just before a scene change); the callbacks check the owner.
+    engine_.schedule(provider.delay, {}, [this, u, owner, listener, ready] {
+        const bool ownerLives = owner.slot == 0 || owner.get();
+        if (!ready || provider.showFails || playing_) {
             VideoAdShowError e = !initialized_ ? VideoAdShowError::NotInitialized
                                  : !ready      ? VideoAdShowError::NotReady
+                                 : playing_    ? VideoAdShowError::AlreadyShowing
                                                : VideoAdShowError::VideoPlayerError;
-            if (listener) listener->OnVideoAdShowFailure(u, e, ready ? "the ad could not be played" : "no ad is loaded");
+            std::string_view why = !ready ? "no ad is loaded" : playing_ ? "another ad is showing" : "the ad could not be played";
+            if (listener && ownerLives) listener->OnVideoAdShowFailure(u, e, why);
             return;
         }
-        if (listener) listener->OnVideoAdShowStart(u);
-        engine_.schedule(provider.length, owner, [this, u, listener] {
-            engine_.emit("ad", {{"op", std::string_view("complete")}, {"unit", std::string_view(u)}});
-            if (listener) listener->OnVideoAdShowComplete(u, VideoAdCompletion::Completed);
+        const std::uint64_t number = ++shows_;
+        playing_ = Playing{{FullScreenAd::Kind::Video, u, engine_.time(), provider.length}, owner, listener, number};
+        if (listener && ownerLives) listener->OnVideoAdShowStart(u);
+        engine_.schedule(provider.length, {}, [this, number] {
+            if (playing_ && playing_->number == number) finish(VideoAdCompletion::Completed);
         });
     });
+}
+
+bool VideoAds::close() {
+    if (!playing_) return false;
+    const bool early = engine_.time() + 1e-6 < playing_->ad.shownAt + playing_->ad.length;
+    finish(early ? VideoAdCompletion::Skipped : VideoAdCompletion::Completed);
+    return true;
+}
+
+void VideoAds::finish(VideoAdCompletion state) {
+    Playing done = std::move(*playing_);
+    playing_.reset();  // before the callback, which may show the next ad
+    engine_.emit("ad", {{"op", std::string_view("complete")}, {"unit", std::string_view(done.ad.unit)},
+                        {"state", toString(state)}});
+    if (done.listener && (done.owner.slot == 0 || done.owner.get()))
+        done.listener->OnVideoAdShowComplete(done.ad.unit, state);
 }
 
 // ---------------------------------------------------------------- banners and interstitials
 
 void BannerAds::showBanner(std::string_view unit) {
+    bannerUnit_ = std::string(unit);
     engine_.emit("ad", {{"op", std::string_view("banner")}, {"unit", unit}, {"position", std::string_view("bottom")}});
 }
 
 std::shared_ptr<Interstitial> BannerAds::createInterstitial(std::string_view unit) {
     std::shared_ptr<Interstitial> ad(new Interstitial(engine_, std::string(unit), provider.length));
     ad->failsToShow_ = provider.showFails;
+    ad->network_ = this;
     all_.push_back(ad);
     return ad;
 }
@@ -136,17 +162,31 @@ void BannerAds::load(const std::shared_ptr<Interstitial>& ad) {
 
 void Interstitial::show() {
     if (!isLoaded() || showing_) return;
-    if (failsToShow_) {
+    if (failsToShow_ || network_->shown_) {
         engine_.emit("ad", {{"op", std::string_view("interstitial show failed")}, {"unit", std::string_view(unit_)}});
         return;
     }
     showing_ = true;
+    number_ = ++network_->shows_;
+    network_->shown_ = this;
+    network_->shownAd_ = {FullScreenAd::Kind::Interstitial, unit_, engine_.time(), length_};
     engine_.emit("ad", {{"op", std::string_view("interstitial show")}, {"unit", std::string_view(unit_)}});
     // The network keeps the ad alive (BannerAds holds it), so `this` outlives the close.
-    engine_.schedule(length_, {}, [this] {
-        showing_ = false;
-        if (!destroyed_ && onClosed) onClosed();
-    });
+    const std::uint64_t number = number_;
+    engine_.schedule(length_, {}, [this, number] { close(number); });
+}
+
+void Interstitial::close(std::uint64_t number) {
+    if (!showing_ || number != number_) return;  // closed before: this timer is stale
+    showing_ = false;
+    if (network_->shown_ == this) network_->shown_ = nullptr;
+    if (!destroyed_ && onClosed) onClosed();
+}
+
+bool BannerAds::close() {
+    if (!shown_) return false;
+    shown_->close(shown_->number_);
+    return true;
 }
 
 void Interstitial::destroy() {
@@ -162,6 +202,15 @@ Device::Device(Engine& engine)
     : engine_(engine), videoAds_(std::make_unique<VideoAds>(engine)), bannerAds_(std::make_unique<BannerAds>(engine)) {}
 
 Device::~Device() = default;
+
+const FullScreenAd* Device::fullScreenAd() const {
+    if (const FullScreenAd* v = videoAds_->showing()) return v;
+    return bannerAds_->showing();
+}
+
+bool Device::closeFullScreenAd() {
+    return videoAds_->close() || bannerAds_->close();
+}
 
 int Device::localMonth() const {
     if (month >= 1 && month <= 12) return month;
@@ -299,9 +348,13 @@ bool Device::openWithSystem(std::string_view url) {
     pid_t pid = 0;
     // Started directly with the address as its one argument: no shell ever reads it.
     if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // The opener may take a while (it can start the browser itself); the game goes on and
+    // a thread of its own collects its exit so it leaves no zombie.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,8 +64,20 @@ struct VideoAdProvider {
     float length = 5.0f;       ///< seconds an ad plays before it completes
 };
 
+/// A full-screen ad that is up now. Here it is a house ad: a front end draws a card about
+/// the game over everything until it closes, by its length or by the player.
+struct FullScreenAd {
+    enum class Kind : std::uint8_t { Video, Interstitial };
+    Kind kind = Kind::Video;
+    std::string unit;
+    double shownAt = 0;  ///< game time it came up
+    float length = 0;    ///< seconds it stays up unless closed before
+};
+
 /// The video-ad service. Callbacks arrive later on the game thread, and only while the
-/// listener's object (given with it) still lives.
+/// listener's object (given with it) still lives. An ad asked to show comes up even when
+/// its owner's scene has gone meanwhile (on a phone it plays over the next scene); only
+/// the callbacks to the gone owner are dropped.
 class VideoAds {
 public:
     explicit VideoAds(Engine& engine) : engine_(engine) {}
@@ -74,14 +87,31 @@ public:
     bool isSupported() const { return provider.supported; }
     void initialize(std::string_view gameId, bool testMode, ObjectRef owner = {}, VideoAdInitListener* listener = nullptr);
     void load(std::string_view unit, ObjectRef owner, VideoAdLoadListener* listener);
+    /// A show while another ad plays fails with AlreadyShowing.
     void show(std::string_view unit, ObjectRef owner, VideoAdShowListener* listener);
     bool testMode() const { return testMode_; }
 
+    /// The ad playing now, or null.
+    const FullScreenAd* showing() const { return playing_ ? &playing_->ad : nullptr; }
+    /// Ends the ad playing now, as its close button does: the listener hears Skipped before
+    /// the ad's length has passed and Completed after. False when none plays.
+    bool close();
+
 private:
+    struct Playing {
+        FullScreenAd ad;
+        ObjectRef owner;
+        VideoAdShowListener* listener = nullptr;
+        std::uint64_t number = 0;  ///< which show this is, so a stale end timer does nothing
+    };
+    void finish(VideoAdCompletion state);
+
     Engine& engine_;
     bool initialized_ = false;
     bool testMode_ = false;
     std::vector<std::string> loaded_;  ///< units with an ad ready
+    std::optional<Playing> playing_;
+    std::uint64_t shows_ = 0;
 };
 
 // ---------------------------------------------------------------- banners and interstitials
@@ -94,6 +124,8 @@ struct BannerAdProvider {
     float length = 3.0f;    ///< seconds an interstitial stays up before it closes
 };
 
+class BannerAds;
+
 /// One interstitial ad: created for a unit, loaded with a request, shown, destroyed.
 class Interstitial {
 public:
@@ -101,11 +133,13 @@ public:
     void show();
     void destroy();
     bool destroyed() const { return destroyed_; }
+    bool showing() const { return showing_; }
     /// Closed event; runs on the game thread.
     std::function<void()> onClosed;
 
 private:
     friend class BannerAds;
+    void close(std::uint64_t number);
     Interstitial(Engine& engine, std::string unit, float length)
         : engine_(engine), unit_(std::move(unit)), length_(length) {}
     Engine& engine_;
@@ -116,6 +150,8 @@ private:
     bool destroyed_ = false;
     bool showing_ = false;
     bool failsToShow_ = false;  ///< the provider's showFails when it was created
+    BannerAds* network_ = nullptr;
+    std::uint64_t number_ = 0;  ///< which showing this is, so a stale close timer does nothing
 };
 
 class BannerAds {
@@ -123,17 +159,30 @@ public:
     explicit BannerAds(Engine& engine) : engine_(engine) {}
     BannerAdProvider provider;
 
-    /// A banner of the standard size at the bottom of the screen, loaded at once.
+    /// A banner of the standard size at the bottom of the screen, loaded at once. It stays
+    /// up for the rest of the process (the game never hides it).
     void showBanner(std::string_view unit);
+    /// The unit of the banner up now; empty when none is.
+    const std::string& bannerUnit() const { return bannerUnit_; }
     /// A new interstitial for `unit`. The network keeps it alive until the process ends
     /// (a dropped handle is never freed under the game's feet).
     std::shared_ptr<Interstitial> createInterstitial(std::string_view unit);
     /// Starts loading it (a request with no targeting).
     void load(const std::shared_ptr<Interstitial>& ad);
 
+    /// The interstitial up now, or null.
+    const FullScreenAd* showing() const { return shown_ ? &shownAd_ : nullptr; }
+    /// Closes it now, as its close button does (its closed event runs). False when none is up.
+    bool close();
+
 private:
+    friend class Interstitial;
     Engine& engine_;
     std::vector<std::shared_ptr<Interstitial>> all_;
+    std::string bannerUnit_;
+    Interstitial* shown_ = nullptr;  ///< kept alive by all_
+    FullScreenAd shownAd_;
+    std::uint64_t shows_ = 0;
 };
 
 // ---------------------------------------------------------------- identifiers and links
@@ -179,11 +228,20 @@ public:
     /// Returns whether it was handed on.
     bool openUrl(std::string_view url);
     void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
-    /// The desktop opener: runs xdg-open with the address as its only argument.
+    /// The desktop opener: starts xdg-open with the address as its only argument, directly
+    /// (never through a shell), and does not wait for it. Returns whether it started.
     static bool openWithSystem(std::string_view url);
 
     VideoAds& videoAds() { return *videoAds_; }
     BannerAds& bannerAds() { return *bannerAds_; }
+    const VideoAds& videoAds() const { return *videoAds_; }
+    const BannerAds& bannerAds() const { return *bannerAds_; }
+
+    /// The full-screen ad up now, whichever network shows it (the video ad when both are),
+    /// or null. A front end draws it over the game and lets no game input through.
+    const FullScreenAd* fullScreenAd() const;
+    /// Closes that ad, through the same callbacks its end would use. False when none is up.
+    bool closeFullScreenAd();
 
     DeviceSettings settings;
 

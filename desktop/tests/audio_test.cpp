@@ -82,7 +82,7 @@ void expectSeamless(const std::vector<float>& s) {
 
 // ---------------------------------------------------------------- the scenes' clips
 
-class SceneClips : public ::testing::TestWithParam<const char*> {};
+class SceneClips : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SceneClips, EverySceneClipHasItsLengthASaneLevelAndCleanEnds) {
     game::registerAllBehaviours();
@@ -98,7 +98,12 @@ TEST_P(SceneClips, EverySceneClipHasItsLengthASaneLevelAndCleanEnds) {
         Stats st = stats(s);
         EXPECT_TRUE(st.finite);
         EXPECT_LE(st.peak, 0.6);   // room for several voices at once
-        EXPECT_GE(st.peak, 0.3);   // every clip is meant to be heard
+        // Every clip is meant to be heard; background music well under the cues.
+        const bool music = a.params.find("\"music\"") != std::string::npos;
+        EXPECT_GE(st.peak, music ? 0.1 : 0.3);
+        if (music) {
+            EXPECT_LE(st.peak, 0.25);
+        }
         EXPECT_GT(st.rms, 0.01);
         if (!desktop::clipLoops(a)) {
             // Starting or stopping mid-wave clicks.
@@ -108,20 +113,45 @@ TEST_P(SceneClips, EverySceneClipHasItsLengthASaneLevelAndCleanEnds) {
             expectSeamless(s);
         }
     }
-    EXPECT_GT(clips, 0);
+    // Some scenes are silent (the information pages); the ones with sounds are checked.
+    if (clips == 0) GTEST_SKIP() << "no clips in " << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SceneClips, ::testing::Values("ZarnoStage", "Start", "GameOver"),
+/// Every scene file there is, so a new scene's clips are checked too.
+std::vector<std::string> sceneNames() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(STANDCLEAR_SCENE_DIR))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneClips, ::testing::ValuesIn(sceneNames()),
                          [](const auto& i) { return testnames::caseName(i.param); });
 
 TEST(Synth, EveryKindLoopsWithoutASeam) {
-    for (const char* kind : {"motor", "chime", "clunk", "air", "brake", "announcement", "alarm", "melody", "buzzer", "beep"}) {
+    for (const char* kind :
+         {"motor", "chime", "clunk", "air", "brake", "announcement", "alarm", "melody", "buzzer", "beep", "music"}) {
         SCOPED_TRACE(kind);
         std::string params = std::string(R"({"synth": {"loop": true, "kind": ")") + kind + "\"}}";
         Asset a = clip(params, 1.3f);
         ASSERT_TRUE(desktop::clipLoops(a));
         expectSeamless(synthesize(a, kRate));
     }
+}
+
+TEST(Synth, MusicLoopsByItselfQuietlyAndWithoutASeam) {
+    // A menu's music clip need not say "loop": music is made to repeat.
+    Asset a = clip(R"({"synth": {"kind": "music", "chords": [62, 59, 55, 57], "minor": [1]}})", 12);
+    ASSERT_TRUE(desktop::clipLoops(a));
+    std::vector<float> s = synthesize(a, kRate);
+    expectSeamless(s);
+    Stats all = stats(s);
+    EXPECT_LE(all.peak, 0.25);
+    // It plays all the way round: no stretch of it is silent, the seam included.
+    for (double from = 0; from < 12; from += 1.5) EXPECT_GT(stats(s, from, from + 1.5).rms, 0.2 * all.rms) << from;
+    // Its chords change: the halves of the loop are not the same sound.
+    EXPECT_NE(stats(s, 0, 3).zcr, stats(s, 6, 9).zcr);
 }
 
 TEST(Synth, TheSameDescriptionAlwaysGivesTheSameSamples) {

@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "desktop/input.h"
 #include "desktop/offscreen.h"
 #include "desktop/text.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/world.h"
 
@@ -418,6 +420,238 @@ TEST_F(RendererTest, HelpPanelAndOverlayAreDrawnOnTop) {
     EXPECT_TRUE(reddish(atFraction(0.98f, 0.98f)));
 }
 
+// ---------------------------------------------------------------- ads
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// Puts a video ad (or an interstitial) up the way the game does: load, then show.
+void putAdUp(platform::Engine& engine, bool interstitial, float length) {
+    auto& device = engine.device();
+    if (interstitial) {
+        device.bannerAds().provider.delay = 0;
+        device.bannerAds().provider.length = length;
+        static std::shared_ptr<platform::Interstitial> ad;  // the network keeps it anyway
+        ad = device.bannerAds().createInterstitial("inter");
+        device.bannerAds().load(ad);
+        engine.runFrame(kFrame);
+        ad->show();
+    } else {
+        auto& ads = device.videoAds();
+        ads.provider.delay = 0;
+        ads.provider.length = length;
+        ads.initialize("game", true);
+        ads.load("video", {}, nullptr);
+        engine.runFrame(kFrame);
+        ads.show("video", {}, nullptr);
+        engine.runFrame(kFrame);
+    }
+}
+
+void runSeconds(platform::Engine& engine, float seconds) {
+    for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) engine.runFrame(kFrame);
+}
+
+const char* kRedScreenWithAButton =
+    R"({"name": "Card", "picture": {"picture": "p", "rect": [0, 0, 1920, 1080], "color": "#ff0000"}},
+       {"name": "Go", "button": {"rect": [1700, 20, 200, 200], "color": "#ff0000"}},
+       {"name": "Mid", "button": {"rect": [700, 400, 500, 300], "color": "#ff0000"}})";
+
+class RendererAdCard : public RendererTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RendererAdCard, CoversTheGameOffersItsCloseButtonAfterAMomentAndClosesByIt) {
+    load(kRedScreenWithAButton, R"({"pictures": {"p": {"color": "#ffffff"}}})");
+    putAdUp(*engine_, GetParam(), 5);
+    const platform::FullScreenAd* ad = engine_->device().fullScreenAd();
+    ASSERT_NE(ad, nullptr);
+    const float closeX = desktop::kAdCloseRect.x + desktop::kAdCloseRect.w / 2;
+    const float closeY = desktop::kAdCloseRect.y + desktop::kAdCloseRect.h / 2;
+    draw();
+    EXPECT_EQ(countIn(0, 0, 1920, 1080, 0xff0000ff, true), 0) << "the card covers the whole game";
+    EXPECT_EQ(countIn(desktop::kAdCloseRect.x, desktop::kAdCloseRect.y, desktop::kAdCloseRect.w,
+                      desktop::kAdCloseRect.h, 0xf0f0f0ff, true), 0)
+        << "no close button yet";
+    // Under the card no press reaches the game, not even on the spot of the close button.
+    EXPECT_FALSE(desktop::gameInputOpen(*engine_));
+    EXPECT_EQ(desktop::pressPointer(*engine_, 950, 550), nullptr) << "a button under the card";
+    EXPECT_EQ(desktop::pressPointer(*engine_, closeX, closeY), nullptr);
+    EXPECT_NE(engine_->device().fullScreenAd(), nullptr) << "closed before it may be";
+
+    runSeconds(*engine_, static_cast<float>(desktop::kAdClosableAfter));
+    draw();
+    EXPECT_GT(countIn(desktop::kAdCloseRect.x, desktop::kAdCloseRect.y, desktop::kAdCloseRect.w,
+                      desktop::kAdCloseRect.h, 0xf0f0f0ff, true), 50)
+        << "the close button shows";
+    EXPECT_TRUE(desktop::pointerPress(*engine_, closeX, closeY).closesAd);
+    EXPECT_FALSE(desktop::pointerPress(*engine_, 950, 550).closesAd) << "only the button closes it";
+    EXPECT_EQ(desktop::pressPointer(*engine_, closeX, closeY), nullptr) << "the press closes the ad, nothing else";
+    EXPECT_EQ(engine_->device().fullScreenAd(), nullptr);
+    EXPECT_TRUE(desktop::gameInputOpen(*engine_));
+    EXPECT_EQ(desktop::pressPointer(*engine_, 950, 550), engine_->world().find("Mid"));
+    draw();
+    EXPECT_GT(countIn(0, 0, 1920, 1080, 0xff0000ff, true), 1000) << "the game shows again";
+}
+
+TEST_P(RendererAdCard, ClosesItselfAfterItsLength) {
+    load(kRedScreenWithAButton, R"({"pictures": {"p": {"color": "#ffffff"}}})");
+    putAdUp(*engine_, GetParam(), 3);
+    runSeconds(*engine_, 2.9f);
+    draw();
+    EXPECT_EQ(countIn(0, 0, 1920, 1080, 0xff0000ff, true), 0);
+    runSeconds(*engine_, 0.2f);
+    EXPECT_EQ(engine_->device().fullScreenAd(), nullptr);
+    draw();
+    EXPECT_GT(countIn(0, 0, 1920, 1080, 0xff0000ff, true), 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RendererAdCard, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Interstitial" : "VideoAd"); });
+
+struct BannerCase {
+    const char* name;
+    const char* buttons;             ///< the scene's buttons (JSON items), or ""
+    platform::ScreenRect expected;   ///< where the strip goes
+};
+
+void PrintTo(const BannerCase& c, std::ostream* out) { *out << c.name; }
+
+class RendererBanner : public RendererTest, public ::testing::WithParamInterface<BannerCase> {};
+
+TEST_P(RendererBanner, StripGoesWhereNoButtonIs) {
+    const BannerCase& c = GetParam();
+    std::string objects = R"({"name": "Card", "picture": {"picture": "p", "rect": [0, 0, 1920, 1080], "color": "#ff0000"}})";
+    if (*c.buttons) objects += std::string(",") + c.buttons;
+    load(objects, R"({"pictures": {"p": {"color": "#ffffff"}}})");
+    const platform::ScreenRect& e = c.expected;
+    engine_->device().bannerAds().showBanner("strip");
+    draw();
+    platform::ScreenRect r = desktop::bannerRect(engine_->world());
+    EXPECT_FLOAT_EQ(r.x, e.x);
+    EXPECT_FLOAT_EQ(r.y, e.y);
+    EXPECT_EQ(countIn(e.x + 4, e.y + 4, e.w - 8, e.h - 8, 0xff0000ff, true), 0) << "the strip is drawn there";
+    // Thin: the rest of the screen is the game's.
+    EXPECT_LE(e.h, 80.0f);
+    EXPECT_GT(countIn(0, 0, 1920, 1080 - 100, 0xff0000ff, true), 1000);
+    // It takes no press: a button under it (when every place has one) is still pressed.
+    for (const platform::GameObject* o : engine_->world().objects())
+        if (o->button && o->shownInHierarchy()) {
+            const auto& b = o->button->rect;
+            EXPECT_EQ(desktop::pressPointer(*engine_, b.x + b.w / 2, b.y + b.h - 2), o) << o->name;
+        }
+}
+
+constexpr float kBw = desktop::kBannerWidth, kBh = desktop::kBannerHeight;
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, RendererBanner,
+    ::testing::Values(
+        BannerCase{"NoButtonsBottomCentre", "", {(1920 - kBw) / 2, 1080 - kBh, kBw, kBh}},
+        BannerCase{"ButtonsAtTheTopBottomCentre", R"({"name": "B", "button": {"rect": [800, 20, 300, 200]}})",
+                   {(1920 - kBw) / 2, 1080 - kBh, kBw, kBh}},
+        BannerCase{"ButtonAtTheBottomCentreGoesLeft", R"({"name": "B", "button": {"rect": [1000, 900, 150, 170]}})",
+                   {0, 1080 - kBh, kBw, kBh}},
+        BannerCase{"BottomRowFullGoesToTheTop",
+                   R"({"name": "B", "button": {"rect": [20, 900, 1880, 170]}})", {(1920 - kBw) / 2, 0, kBw, kBh}},
+        BannerCase{"HiddenButtonsDoNotCount",
+                   R"({"name": "B", "shown": false, "button": {"rect": [20, 900, 1880, 170]}})",
+                   {(1920 - kBw) / 2, 1080 - kBh, kBw, kBh}},
+        BannerCase{"EveryPlaceTakenBottomCentreAnyway",
+                   R"({"name": "B", "button": {"rect": [20, 900, 1880, 170]}}, {"name": "T", "button": {"rect": [20, 0, 1880, 100]}})",
+                   {(1920 - kBw) / 2, 1080 - kBh, kBw, kBh}}),
+    [](const ::testing::TestParamInfo<BannerCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- the video guide
+
+/// One clip of the guide: what its demonstration shows at its start and at its end, at one
+/// canvas point of a player that fills the canvas (its picture is the top 80%, 1920 x 864).
+struct DemoCase {
+    const char* demo;
+    float x, y;
+    std::uint32_t atStart, atEnd;
+};
+
+void PrintTo(const DemoCase& c, std::ostream* out) { *out << c.demo; }
+
+class RendererVideoGuide : public RendererTest, public ::testing::WithParamInterface<DemoCase> {
+protected:
+    void loadClip(const char* demo) {
+        // The scenes' form: timed lines in two languages, each pointing at something.
+        std::string clip = std::string(R"({"videos": {"guide": {"length": 4, "cue": ")") + demo +
+                           R"(", "title": "1. WWW", "captions": [
+                                {"from": 0, "to": 2, "text": "WWWW", "en": "WWWW WWWW", "show": "OpenButton"},
+                                {"from": 2, "to": 4, "text": "HHHH", "en": "HH", "show": "doors"}]}}})";
+        load(R"({"name": "Player", "video": {"clip": "guide", "rect": [0, 0, 1920, 1080]}})", clip);
+    }
+    Pixel canvasAt(float x, float y) const {
+        desktop::CanvasPoint p = desktop::canvasMapping(kWidth, kHeight).toPixels(x, y);
+        return at(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    /// Pixels of caption text (bright on the band's near black) under the picture.
+    int captionPixels() const {
+        int n = 0;
+        for (int y = kHeight * 82 / 100; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (at(x, y).r > 120 && at(x, y).g > 120) ++n;
+        return n;
+    }
+    /// The caption band's pixels, to compare one caption with another.
+    std::vector<std::uint8_t> band() const {
+        std::vector<std::uint8_t> out;
+        for (int y = kHeight * 82 / 100; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) out.push_back(at(x, y).r);
+        return out;
+    }
+};
+
+TEST_P(RendererVideoGuide, ClipShowsItsStepMovingWithItsCaptionsUntilItsEnd) {
+    const DemoCase& c = GetParam();
+    loadClip(c.demo);
+    engine_->runFrame(kFrame);
+    draw();
+    EXPECT_TRUE(near(canvasAt(c.x, c.y), rgb(c.atStart), 24)) << "at the start " << canvasAt(c.x, c.y);
+    EXPECT_GT(captionPixels(), 20) << "the first caption";
+    const auto first = band();
+    std::vector<std::uint8_t> before = pixels_;
+
+    runSeconds(*engine_, 2.5f);
+    draw();
+    EXPECT_NE(pixels_, before) << "the picture moves";
+    EXPECT_NE(band(), first) << "the second caption took over";
+    EXPECT_GT(captionPixels(), 20);
+    EXPECT_FALSE(engine_->world().find("Player")->video->ended);
+
+    // The engine ends the clip after its length; the last picture stays.
+    runSeconds(*engine_, 1.6f);
+    EXPECT_TRUE(engine_->world().find("Player")->video->ended);
+    draw();
+    EXPECT_TRUE(near(canvasAt(c.x, c.y), rgb(c.atEnd), 24)) << "at the end " << canvasAt(c.x, c.y);
+    EXPECT_GT(captionPixels(), 20) << "the last caption stays";
+}
+
+// Points of the 1920 x 864 picture: the first door's leaves (x 614), the first red door
+// lamp of the panel, the signal's red and green heads, the car's side.
+INSTANTIATE_TEST_SUITE_P(
+    Clips, RendererVideoGuide,
+    ::testing::Values(DemoCase{"open", 614, 560, 0xa8b4bcff, 0x101418ff},      // leaves part
+                      DemoCase{"boarding", 614, 300, 0x101418ff, 0x101418ff},  // the doorway stands open
+                      DemoCase{"close", 614, 560, 0x101418ff, 0xa8b4bcff},     // leaves meet
+                      DemoCase{"lamps", 499, 363, 0xff3030ff, 0x3a1c1cff},     // the first lamp goes dark
+                      DemoCase{"signal", 1651, 311, 0x103018ff, 0x30ff70ff},   // proceed lights
+                      DemoCase{"buzzer", 960, 480, 0xc8d3dcff, 0x1c2430ff}),   // the train has left
+    [](const ::testing::TestParamInfo<DemoCase>& info) { return std::string(info.param.demo); });
+
+TEST_F(RendererTest, EveryClipOfTheGuideLooksDifferent) {
+    std::vector<std::vector<std::uint8_t>> seen;
+    for (const char* demo : {"open", "boarding", "close", "lamps", "signal", "buzzer"}) {
+        SCOPED_TRACE(demo);
+        std::string clip = std::string(R"({"videos": {"guide": {"length": 4, "demo": ")") + demo + R"("}}})";
+        load(R"({"name": "Player", "video": {"clip": "guide", "rect": [0, 0, 1920, 1080]}})", clip);
+        runSeconds(*engine_, 1.5f);
+        draw();
+        for (const auto& other : seen) EXPECT_NE(pixels_, other);
+        seen.push_back(pixels_);
+    }
+}
+
 TEST_F(RendererTest, SteadyDrawingAllocatesNothing) {
     // Every kind of thing there is to draw, walking passenger and Japanese text included.
     load(std::string(kCamera) + "," + kRedBox + R"(,
@@ -428,8 +662,10 @@ TEST_F(RendererTest, SteadyDrawingAllocatesNothing) {
         {"name": "Card", "picture": {"picture": "card", "rect": [40, 40, 300, 100]}},
         {"name": "Caption", "label": {"text": "発車します。Doors closing", "rect": [200, 700, 1500, 60], "size": 40}},
         {"name": "Go", "button": {"rect": [60, 860, 300, 170], "color": "#2a6fb0"}, "label": {"text": "開 OPEN", "rect": [60, 860, 300, 170], "size": 56}},
-        {"name": "Stick", "joystick": {"rect": [1500, 700, 300, 300]}})",
-         R"({"pictures": {"card": {"color": "#f4f0e0", "text": "時刻表"}}})",
+        {"name": "Stick", "joystick": {"rect": [1500, 700, 300, 300]}},
+        {"name": "Guide", "video": {"clip": "guide", "rect": [400, 100, 800, 450]}})",
+         R"({"pictures": {"card": {"color": "#f4f0e0", "text": "時刻表"}},
+             "videos": {"guide": {"length": 60, "demo": "boarding", "captions": [[0, "乗車 boarding"], [0.05, "Doors open"]]}}})",
          R"({"walker": {"states": {"walk": 1.3}, "flags": [], "initial": "walk", "transitions": []}})");
     options_.devOverlay = true;
     options_.overlayLines = {"frame", "camera Cam"};
@@ -441,6 +677,9 @@ TEST_F(RendererTest, SteadyDrawingAllocatesNothing) {
     options_.shownCaptions = shown;
     const platform::GameObject* pressed[] = {engine_->world().find("Go")};
     options_.pressedButtons = pressed;
+    // The banner and a full-screen ad with its countdown, too.
+    engine_->device().bannerAds().showBanner("strip");
+    putAdUp(*engine_, false, 600);
     long allocations = 0;
     for (int frame = 0; frame < 6; ++frame) {
         engine_->runFrame(1.0f / 60.0f);

@@ -265,6 +265,103 @@ TEST_F(DeviceTest, NoVideoAdCallbackReachesADestroyedOwner) {
     EXPECT_EQ(heard().size(), 2u);
 }
 
+// ---------------------------------------------------------------- the ad that is up
+
+TEST_F(DeviceTest, VideoAdIsUpWhilePlayingAndClosingItEarlyIsASkip) {
+    SdAdUser* user = readyAdUser();
+    videoAds().provider.length = 4.0f;
+    videoAds().load("rewarded", user->gameObject(), user);
+    runFor(videoAds().provider.delay);
+    EXPECT_FALSE(device().closeFullScreenAd()) << "nothing is up";
+    videoAds().show("rewarded", user->gameObject(), user);
+    EXPECT_EQ(device().fullScreenAd(), nullptr) << "it comes up after the delay";
+    runFor(videoAds().provider.delay);
+    const FullScreenAd* up = device().fullScreenAd();
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->kind, FullScreenAd::Kind::Video);
+    EXPECT_EQ(up->unit, "rewarded");
+    EXPECT_FLOAT_EQ(up->length, 4.0f);
+    EXPECT_DOUBLE_EQ(up->shownAt, engine_.time());
+    runFor(1);
+    g_inFrame = true;  // the window closes it between frames, as the game thread
+    EXPECT_TRUE(device().closeFullScreenAd());
+    g_inFrame = false;
+    EXPECT_EQ(device().fullScreenAd(), nullptr);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"loaded:rewarded", "start:rewarded", "complete:rewarded:SKIPPED"}));
+    EXPECT_EQ(rec_.of("ad").back(), "op=complete unit=rewarded state=SKIPPED ");
+    // Its own end timer finds it gone and says nothing more.
+    runFor(5);
+    EXPECT_EQ(heard().size(), 3u);
+}
+
+TEST_F(DeviceTest, VideoAdAskedForJustBeforeAScenesEndStillComesUp) {
+    // The owner asks for the ad and its scene goes at once, as the scene loaders do.
+    SdAdUser* user = readyAdUser();
+    videoAds().load("rewarded", user->gameObject(), user);
+    runFor(videoAds().provider.delay);
+    heard().clear();
+    videoAds().show("rewarded", user->gameObject(), user);
+    destroy(user->gameObject());
+    runFor(videoAds().provider.delay);
+    ASSERT_NE(device().fullScreenAd(), nullptr);
+    runFor(videoAds().provider.length);
+    EXPECT_EQ(device().fullScreenAd(), nullptr);
+    EXPECT_TRUE(heard().empty()) << "no callback reaches the gone owner";
+    EXPECT_EQ(rec_.of("ad").back(), "op=complete unit=rewarded state=COMPLETED ");
+}
+
+TEST_F(DeviceTest, SecondVideoAdWhileOneIsUpFailsAlreadyShowing) {
+    SdAdUser* user = readyAdUser();
+    videoAds().load("a", user->gameObject(), user);
+    videoAds().load("b", user->gameObject(), user);
+    runFor(videoAds().provider.delay);
+    videoAds().show("a", user->gameObject(), user);
+    runFor(videoAds().provider.delay);
+    heard().clear();
+    videoAds().show("b", user->gameObject(), user);
+    runFor(videoAds().provider.delay);
+    EXPECT_EQ(heard(), std::vector<std::string>{"showFailed:b:ALREADY_SHOWING"});
+    EXPECT_EQ(device().fullScreenAd()->unit, "a");
+}
+
+TEST_F(DeviceTest, InterstitialIsUpUntilClosedByTheButtonOrByItsLength) {
+    bannerAds().provider.length = 3.0f;
+    int closed = 0;
+    auto first = bannerAds().createInterstitial("between-stations");
+    auto second = bannerAds().createInterstitial("between-stations");
+    for (auto* ad : {&first, &second}) {
+        (*ad)->onClosed = [&closed] { ++closed; };
+        bannerAds().load(*ad);
+    }
+    runFor(bannerAds().provider.delay);
+    first->show();
+    second->show();  // one at a time on the screen
+    EXPECT_EQ(rec_.of("ad").back(), "op=interstitial show failed unit=between-stations ");
+    ASSERT_NE(device().fullScreenAd(), nullptr);
+    EXPECT_EQ(device().fullScreenAd()->kind, FullScreenAd::Kind::Interstitial);
+    EXPECT_TRUE(first->showing());
+    runFor(1);
+    EXPECT_TRUE(device().closeFullScreenAd());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(device().fullScreenAd(), nullptr);
+    // The next one goes up; the first one's old timer must not close it.
+    runFor(1);
+    second->show();
+    runFor(1.5);
+    EXPECT_NE(device().fullScreenAd(), nullptr) << "closed by a stale timer";
+    EXPECT_EQ(closed, 1);
+    runFor(1.5);
+    EXPECT_EQ(device().fullScreenAd(), nullptr);
+    EXPECT_EQ(closed, 2);
+}
+
+TEST_F(DeviceTest, BannerStaysUpOnceShown) {
+    EXPECT_TRUE(bannerAds().bannerUnit().empty());
+    bannerAds().showBanner("strip");
+    runFor(60);
+    EXPECT_EQ(bannerAds().bannerUnit(), "strip");
+}
+
 // ---------------------------------------------------------------- interstitials
 
 TEST_F(DeviceTest, InterstitialLoadsAfterTheDelayOnlyWhenFilled) {
