@@ -153,9 +153,7 @@ MENU_PICTURES = {
 }
 
 # One tune for every menu, looped while the menus show (the keeper stops it in the runs).
-MUSIC = {"menu_music": clip(19.2, "chime", notes=[659, 587, 523, 587, 659, 659, 659, 0, 587, 587, 587, 0, 659, 784,
-                                                  784, 0, 659, 587, 523, 587, 659, 659, 659, 659, 587, 587, 659,
-                                                  587, 523, 0, 0, 0], step=0.6, tone=2)}
+MUSIC = {"menu_music": clip(19.2, "music", chords=[60, 57, 53, 55, 60, 57, 62, 55], minor=[1, 6])}
 
 
 def menu_backdrop(prefix, train_color="#c8d3dc"):
