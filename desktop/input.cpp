@@ -3,6 +3,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "desktop/renderer.h"
 #include "platform/device.h"
 
@@ -47,6 +50,33 @@ platform::GameObject* buttonAt(platform::World& world, float canvasX, float canv
     return hit && hit->button ? hit : nullptr;
 }
 
+std::vector<platform::GameObject*> pressableButtons(platform::World& world) {
+    std::vector<platform::GameObject*> out;
+    for (platform::GameObject* o : world.objects()) {
+        if (!o->button || !o->shownInHierarchy() || o->destroyed()) continue;
+        const platform::ScreenRect& r = o->button->rect;
+        if (buttonAt(world, r.x + r.w / 2, r.y + r.h / 2) == o) out.push_back(o);
+    }
+    // Buttons whose tops lie within half a small button's height share a row.
+    constexpr float kRow = 40;
+    std::stable_sort(out.begin(), out.end(), [](const platform::GameObject* a, const platform::GameObject* b) {
+        const platform::ScreenRect &ra = a->button->rect, &rb = b->button->rect;
+        if (std::abs(ra.y - rb.y) > kRow) return ra.y < rb.y;
+        return ra.x < rb.x;
+    });
+    return out;
+}
+
+platform::GameObject* moveFocus(platform::World& world, const platform::GameObject* current, int steps) {
+    std::vector<platform::GameObject*> buttons = pressableButtons(world);
+    if (buttons.empty()) return nullptr;
+    auto it = std::find(buttons.begin(), buttons.end(), current);
+    if (it == buttons.end()) return buttons.front();
+    const auto n = static_cast<std::ptrdiff_t>(buttons.size());
+    std::ptrdiff_t at = ((it - buttons.begin() + steps) % n + n) % n;
+    return buttons[static_cast<std::size_t>(at)];
+}
+
 PointerPress pointerPress(platform::Engine& engine, float canvasX, float canvasY) {
     if (const platform::FullScreenAd* ad = engine.device().fullScreenAd())
         return {onAdClose(*ad, engine.time(), canvasX, canvasY), nullptr};
@@ -78,6 +108,7 @@ std::string_view shortcutHelp() {
              "F1  this help (again to close)\n"
              "F3  developer overlay\n"
              "F12  screenshot\n"
+             "Tab / arrows, Enter  menus: move between the buttons, press\n"
              "Esc  asks before quitting (Y quits, N goes on)\n"
              "A replay: only P, + / - (speed), F1 and Esc act\n"
              "\f"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -28,6 +29,13 @@ platform::GameObject* pressPointer(platform::Engine& engine, float canvasX, floa
 /// Whether game input (a key, the autopilot's press) may reach the scene's buttons now:
 /// not while a full-screen ad covers them. A release always may (it ends a hold).
 bool gameInputOpen(platform::Engine& engine);
+
+/// The buttons a finger could press now (shown, and uncovered at their centre), in
+/// reading order: rows from the top, each from the left. Keyboard focus walks them.
+std::vector<platform::GameObject*> pressableButtons(platform::World& world);
+/// The button `steps` places after `current` in reading order (before it when negative),
+/// wrapping around; the first one when `current` is not pressable. Null when none is.
+platform::GameObject* moveFocus(platform::World& world, const platform::GameObject* current, int steps);
 
 /// What a key stands for: a button of the scene and whether it is held (press and release)
 /// or clicked. Keys the scene has no button for do nothing.

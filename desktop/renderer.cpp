@@ -915,6 +915,7 @@ void Renderer::Impl::drawItems(platform::Engine& engine, const GameObject& o, co
         const auto& r = b.rect;
         float radius = std::min(r.w, r.h) * 0.14f;
         float sink = down ? 5.0f : 0.0f;
+        if (&o == options.focused) roundedRect(r.x - 9, r.y - 9, r.w + 18, r.h + 18, radius + 9, 0xffd24aff);
         if (!down) roundedRect(r.x + 3, r.y + 8, r.w, r.h, radius, 0x00000060);
         roundedRect(r.x, r.y + sink, r.w, r.h, radius, towardsWhite(b.color, down ? 0.2f : 0.45f));
         roundedRect(r.x + 5, r.y + 5 + sink, r.w - 10, r.h - 10, radius * 0.8f, down ? shade(b.color, 0.72f) : b.color);

@@ -78,6 +78,7 @@ struct DrawOptions {
     /// Buttons to draw pressed besides the held ones (the pointer is down on one, or a key
     /// clicked it a moment ago).
     std::span<const platform::GameObject* const> pressedButtons;
+    const platform::GameObject* focused = nullptr;  ///< the button the keyboard's Enter presses: ringed
     bool devOverlay = false;
     std::vector<std::string> overlayLines;   ///< drawn at the top left while devOverlay is on
     /// Drawn as a centred panel when not empty; a form feed splits it into two columns.

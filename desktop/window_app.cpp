@@ -71,6 +71,7 @@ struct App {
     Recorder* recorder = nullptr;
     GLFWwindow* window = nullptr;
     platform::ObjectRef pressed;      ///< the button under the pointer when it went down
+    platform::ObjectRef focus;        ///< the button Enter presses (menus by keyboard)
     Overlay overlay = Overlay::None;
     bool captions = true;
     bool devOverlay = false;
@@ -189,7 +190,34 @@ void onMouseButton(GLFWwindow* w, int button, int action, int) {
     }
 }
 
-void onKey(GLFWwindow* w, int key, int, int action, int) {
+/// Menus by keyboard: Tab (Shift+Tab back), and the arrow keys where the scene has no game
+/// button for them, move a focus over the buttons a finger could press; Enter presses the
+/// focused one, and so does Space where it is not the buzzer. True when the key was that.
+bool focusKey(App& app, int key, int mods) {
+    platform::World& world = app.engine->world();
+    KeyAction a = keyAction(key);
+    const bool gameKey = a.button && world.find(a.button);
+    int step = 0;
+    if (key == GLFW_KEY_TAB) step = (mods & GLFW_MOD_SHIFT) ? -1 : 1;
+    else if (!gameKey && (key == GLFW_KEY_RIGHT || key == GLFW_KEY_DOWN)) step = 1;
+    else if (!gameKey && (key == GLFW_KEY_LEFT || key == GLFW_KEY_UP)) step = -1;
+    if (step != 0) {
+        app.focus = platform::ObjectRef(moveFocus(world, app.focus.get(), step));
+        return true;
+    }
+    if (key != GLFW_KEY_ENTER && key != GLFW_KEY_KP_ENTER && !(key == GLFW_KEY_SPACE && !gameKey)) return false;
+    platform::GameObject* focused = app.focus.get();
+    const auto pressable = pressableButtons(world);
+    if (!focused || std::find(pressable.begin(), pressable.end(), focused) == pressable.end()) {
+        app.focus = platform::ObjectRef(moveFocus(world, nullptr, 0));  // the first Enter shows where it is
+        return true;
+    }
+    app.send(focused, platform::InputKind::Click);
+    app.flash(focused);
+    return true;
+}
+
+void onKey(GLFWwindow* w, int key, int, int action, int mods) {
     App* app = appOf(w);
     if (action == GLFW_REPEAT) return;
     if (action == GLFW_PRESS) {
@@ -239,6 +267,7 @@ void onKey(GLFWwindow* w, int key, int, int action, int) {
         }
     }
     if (app->logicStopped() || app->watching) return;
+    if (action == GLFW_PRESS && focusKey(*app, key, mods)) return;
     KeyAction a = keyAction(key);
     if (!a.button) return;
     // A key presses the button only while the player could see it and press it: shown,
@@ -546,6 +575,7 @@ int playInWindow(const WindowOptions& options) {
                 std::erase_if(app.flashes, [&](const App::Flash& f) { return f.until < real || !f.button.get(); });
                 for (const auto& f : app.flashes) pressedNow.push_back(f.button.get());
                 draw.pressedButtons = pressedNow;
+                draw.focused = app.focus.get();
                 draw.devOverlay = app.devOverlay;
                 if (app.devOverlay) draw.overlayLines = overlayLines(engine, logicMs, drawMs, scores);
                 switch (app.overlay) {

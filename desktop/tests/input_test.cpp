@@ -70,4 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Touch{"Nothing", 1500, 900, nullptr}),
     [](const ::testing::TestParamInfo<Touch>& info) { return std::string(info.param.name); });
 
+// The keyboard walks only what a finger could press: the run button's centre lies under the
+// panel, so it is skipped; rows read from the top, and the walk wraps around.
+TEST_F(ButtonAt, FocusWalksThePressableButtonsInReadingOrder) {
+    auto names = [](const std::vector<platform::GameObject*>& v) {
+        std::vector<std::string> out;
+        for (auto* o : v) out.push_back(o->name);
+        return out;
+    };
+    platform::World& world = engine_->world();
+    EXPECT_EQ(names(desktop::pressableButtons(world)), (std::vector<std::string>{"PanelButton", "LowButton"}));
+    platform::GameObject* first = desktop::moveFocus(world, nullptr, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name, "PanelButton");
+    EXPECT_EQ(desktop::moveFocus(world, first, 1)->name, "LowButton");
+    EXPECT_EQ(desktop::moveFocus(world, first, 2)->name, "PanelButton");
+    EXPECT_EQ(desktop::moveFocus(world, first, -1)->name, "LowButton");
+    // A focus left on a button that can no longer be pressed starts again at the first.
+    EXPECT_EQ(desktop::moveFocus(world, world.find("RunButton"), 1)->name, "PanelButton");
+}
+
 }  // namespace

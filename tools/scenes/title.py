@@ -14,7 +14,7 @@ def start():
         box("Platform", [0, -1.2, -3], [60, 1, 6], "#8a8a80"),
         box("Train", [0, 0.9, 1.5], [20, 3.2, 3], "#c8d3dc", shape="car"),
         label("Title", "Stand Clear", [360, 180, 1200, 200], size=140),
-        label("Subtitle", "発車ベル - a railway conductor game", [360, 390, 1200, 80], size=48, color=GOLD),
+        label("Subtitle", "鉄道の車掌ゲーム - a railway conductor game", [360, 390, 1200, 80], size=48, color=GOLD),
         {"name": "TitleChime", "source": {"clip": "title_chime", "playOnShow": True}},
         # A player without points reads the game explanation first; everyone else goes to the menu.
         button("StartButton", "START", [760, 760, 400, 140], [("Navigation", "NewScene.LoadingStart")], color=GO,
