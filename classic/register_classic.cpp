@@ -3,11 +3,20 @@
 #include "classic/HomedoorR.h"
 #include "classic/Humanmove1.h"
 #include "classic/Humanmove2.h"
+#include "classic/KokL.h"
+#include "classic/KokR.h"
 #include "classic/Kyubyomove.h"
+#include "classic/Left.h"
+#include "classic/Left2.h"
+#include "classic/LeftController.h"
 #include "classic/Main00.h"
 #include "classic/Main1.h"
 #include "classic/Main2.h"
 #include "classic/Main3.h"
+#include "classic/Rapid01R.h"
+#include "classic/RapidR.h"
+#include "classic/Right.h"
+#include "classic/Right2.h"
 #include "classic/Signal05.h"
 #include "classic/SignalController.h"
 #include "classic/Youtienmobe2.h"
@@ -30,6 +39,15 @@ void registerClassic(platform::Registry& registry) {
     registry.add<Youtienmove1>("Youtienmove1");
     registry.add<Youtienmobe2>("Youtienmobe2");
     registry.add<Kyubyomove>("Kyubyomove");
+    registry.add<Right>("Right");
+    registry.add<RapidR>("RapidR");
+    registry.add<Rapid01R>("Rapid01R");
+    registry.add<Right2>("Right2");
+    registry.add<Left>("Left");
+    registry.add<Left2>("Left2");
+    registry.add<LeftController>("LeftController");
+    registry.add<KokR>("KokR");
+    registry.add<KokL>("KokL");
 }
 
 }  // namespace game
