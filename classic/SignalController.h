@@ -1,4 +1,4 @@
-// Classic departure signal SignalController; for now the flag the classic buzzer reads.
+// Departure signal of the classic stages other than "Stage05".
 #pragma once
 
 #include "platform/api.h"
@@ -6,13 +6,21 @@
 
 namespace game {
 
-/// Classic departure signal. Built with the classic stages; the flag exists already so
-/// that its readers compile and agree.
+/// Shows proceed once the clock has passed the station's departure time. It takes the
+/// train as moving only from 20 units per second, which the scenery never reaches, so the
+/// aspect stays on through a departure until the station changes.
 class SignalController : public platform::Behaviour {
 public:
+    platform::ObjectRef Shinko;          ///< the proceed aspect
+    platform::ObjectRef Shinumaleave;    ///< departure announcement of station 3
+    platform::ObjectRef Huruhashileave;  ///< departure announcement of station 2
+
     static inline bool ShingouShinko = false;  ///< the signal showed proceed at the end of the previous frame
 
-    static void describe(platform::ClassBuilder<SignalController>& c) { c.shared("ShingouShinko", &ShingouShinko); }
+    void onStart() override;
+    void onFrame() override;
+
+    static void describe(platform::ClassBuilder<SignalController>& c);
 };
 
 }  // namespace game

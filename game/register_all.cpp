@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "classic/ClassicStage.h"
+
 namespace game {
 
 void registerAllBehaviours() {
@@ -30,6 +32,7 @@ void restoreProcessStartRunState() {
         return s;
     }();
     for (const auto& [field, value] : start) field->write(nullptr, value);
+    ClassicStage::running = ClassicStage::Controller::None;
 }
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "classic/Main2.h"
+#include "classic/ClassicStage.h"
 #include "run/ZarnoMain.h"
 
 namespace game {
@@ -102,10 +102,11 @@ void TimeController::onFrame() {
     // 2. Station flags of whichever controller runs this scene.
     if (const StageHour* stage = classicStage(scene)) {
         zikan = stage->hour;
-        Station2 = Main2::Station2;
-        Station3 = Main2::Station3;
-        Station4 = Main2::Station4;
-        Station5 = Main2::Station5;
+        // The stage's own controller: a four-station stage keeps no Main2 flags of its own.
+        Station2 = ClassicStage::station(2);
+        Station3 = ClassicStage::station(3);
+        Station4 = ClassicStage::station(4);
+        Station5 = ClassicStage::station(5);
     } else {
         Station2 = ZarnoMain::Station2;
         Station3 = ZarnoMain::Station3;

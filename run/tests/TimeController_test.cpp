@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "classic/ClassicStage.h"
+#include "classic/Main1.h"
 #include "classic/Main2.h"
 #include "game/tests/game_fixture.h"
 #include "run/TimeController.h"
@@ -193,6 +195,7 @@ TEST_F(TimeControllerTest, SceneStartResetsTheClockAndTheStationSteps) {
 }
 
 TEST_F(TimeControllerTest, ClassicStagesTakeTheirHourAndMain2sStations) {
+    ClassicStage::running = ClassicStage::Controller::Main2;
     struct Case {
         const char* scene;
         int hour;
@@ -224,6 +227,21 @@ TEST_F(TimeControllerTest, ClassicStagesTakeTheirHourAndMain2sStations) {
         EXPECT_TRUE(clock->St3);
         ZarnoMain::Station2 = false;
     }
+}
+
+TEST_F(TimeControllerTest, FourStationStagesFollowTheirOwnControllerNotMain2sLeftovers) {
+    // An earlier five-station stage ended at its last station.
+    Main2::Station5 = true;
+    ClassicStage::running = ClassicStage::Controller::Main1;
+    Main1::Station1 = true;
+    start("Stage02");
+    EXPECT_EQ(TimeController::min, 0) << "no two minutes for a station this stage never had";
+    EXPECT_FALSE(clock->St5);
+    Main1::Station1 = false;
+    Main1::Station2 = true;
+    frames(1, kDt);
+    EXPECT_EQ(TimeController::min, 2);
+    EXPECT_TRUE(clock->St2);
 }
 
 TEST_F(TimeControllerTest, OtherScenesKeepTheirOwnHourAndUseTheSubwayStations) {
