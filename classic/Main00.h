@@ -2,41 +2,22 @@
 #pragma once
 
 #include <array>
-#include <initializer_list>
+#include <vector>
 
-#include "platform/api.h"
-#include "platform/reflection.h"
+#include "classic/FourStationStage.h"
 
 namespace game {
 
-/// A guided first stage: four stations, two passengers each way, and hints that tell the player the next step. The scenery moves past the standing train;
-/// the buzzer checks only the doors, and opening the doors at the fourth station shows the
-/// clear display.
-class Main00 : public platform::Behaviour {
+/// A guided first stage: four stations, two passengers each way, and hints that tell the
+/// player the next step.
+class Main00 : public FourStationStage<Main00> {
 public:
-    platform::ObjectRef dummyBuzz;   ///< dummy buzzer, shown on the way to the last station
-    platform::ObjectRef Back11;      ///< sceneries of stations 1 to 4; the current one shown
-    platform::ObjectRef Back12;
-    platform::ObjectRef Back13;
-    platform::ObjectRef Back14;
-    platform::ObjectRef Back2;       ///< second scenery layer, moving with them
-    platform::ObjectRef ClearObj;    ///< stage-clear display
-    platform::ObjectRef train1;      ///< one train object per station; the current one shown
-    platform::ObjectRef train2;
-    platform::ObjectRef train3;
-    platform::ObjectRef train4;
-    platform::ClipRef sound1;        ///< buzzer
-    platform::ClipRef sound2;        ///< new station
-    platform::ObjectRef Pointobj;    ///< carries the PointController
-    platform::ObjectRef Nextstation; ///< template of the next-station display, copied at each advance
     platform::ObjectRef H1;  ///< hint: open the doors
     platform::ObjectRef H2;  ///< hint: close the doors
     platform::ObjectRef H3;  ///< hint: sound the buzzer
     platform::ObjectRef H4;  ///< hint at the last station
     // passengers of stations 2 to 4, hidden until their station comes
     platform::ObjectRef In21, In22, Out21, Out22, In31, In32, Out31, Out32, Out41, Out42;
-
-    bool StartGame = false;  ///< the arrival braking is running
 
     static inline float BackSpeed = 0;     ///< scenery speed along +x, units per second
     static inline bool Station1 = false;   ///< exactly one station flag is set during a stage
@@ -47,18 +28,18 @@ public:
     void onStart() override;
     void onFrame() override;
 
-    void Newstation();
-    void TappedButtun();  ///< the buzzer
-    void TappedOpen();    ///< the door-open control
+    void TappedButtun();  ///< the buzzer; a good press also takes the buzzer hint away
 
     static void describe(platform::ClassBuilder<Main00>& c);
 
 private:
-    std::array<platform::ObjectRef, 4> sceneries() const { return {Back11, Back12, Back13, Back14}; }
-    void advance(std::initializer_list<platform::ObjectRef> passengers) const;
+    friend class FourStationStage<Main00>;
+    static constexpr ClassicStage::Controller kController = ClassicStage::Controller::Main00;
+    static const ClassicScenery kScenery;
+    std::array<std::vector<platform::ObjectRef>, 3> passengers() const {
+        return {{{In21, In22, Out21, Out22}, {In31, In32, Out31, Out32}, {Out41, Out42}}};
+    }
 
-    platform::SourceRef source_;  ///< the audio source of the controller's own object
-    bool TappedBuzz = false;      ///< the departure acceleration is running
     bool baka1 = true;  ///< the close hint has not come yet
     bool baka2 = true;  ///< the buzzer hint has not come yet
     bool baka3 = true;  ///< not used
