@@ -1,34 +1,17 @@
 // A classic two-speed door leaf opening towards +x.
 #pragma once
 
-#include "platform/api.h"
-#include "platform/reflection.h"
+#include "classic/RapidLeaf.h"
 
 namespace game {
 
 /// Slides along x between 0.18 (closed) and 4.5 (open) at 1 unit a second, half
 /// that over the last stretch before each end. The scene's door controls call its handlers.
-class Rapid01R : public platform::Behaviour {
+class Rapid01R : public RapidLeaf {
 public:
-    platform::ClipRef sound1;         ///< not played
-    platform::ClipRef sound2;         ///< played at either end
-    platform::ObjectRef OpenObj;      ///< shown from an open press to the next close press
-    platform::ObjectRef CloseObj;     ///< shown from a close press to the next open press
-    platform::ObjectRef MoveObj;      ///< shown on the fast stretch
-    platform::ObjectRef MoveObj2;     ///< shown on the slow stretch
-    bool isOpen = false;   ///< the leaf is opening
-    bool isClose = false;  ///< the leaf is closing
-
-    void onStart() override;
-    void onFrame() override;
-
-    void TappedOpen();
-    void TappedClose();
+    Rapid01R();
 
     static void describe(platform::ClassBuilder<Rapid01R>& c);
-
-private:
-    platform::SourceRef source_;  ///< the audio source of the leaf's own object
 };
 
 }  // namespace game
