@@ -736,6 +736,18 @@ std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesyst
         check.fail(position(text, e.byte == 0 ? 0 : e.byte - 1), std::string("not valid JSON (") + e.what() + ")");
         error = check.message();
         return nullptr;
+    } catch (const json::exception& e) {
+        // A number too large for a double, such as 1e309: the library says which, not where.
+        std::string what = e.what();
+        std::string place;
+        auto open = what.find('\'');
+        auto close = what.rfind('\'');
+        if (open != std::string::npos && close > open + 1)
+            if (auto at = text.find(std::string_view(what).substr(open + 1, close - open - 1)); at != std::string_view::npos)
+                place = position(text, at);
+        check.fail(place, "not valid JSON (" + what + ")");
+        error = check.message();
+        return nullptr;
     }
     auto scene = std::make_unique<SceneDesc>();
     scene->name = std::string(sceneName);

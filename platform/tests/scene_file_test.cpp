@@ -567,6 +567,9 @@ const BadFile kBadFiles[] = {
     {"ShownWhenFlagGivenNumber",
      R"({"objects": [{"name": "lamp", "shownWhen": {"field": "SfAll.sharedFlag", "is": 0}}]})",
      {R"(objects[0] "lamp", shownWhen.is)", "true or false"}},
+    // Found by fuzzing: each of these once took the program down instead of being refused.
+    {"NumberBeyondADouble", "{\"objects\": [{\"name\": \"a\",\n \"position\": [0, 1e309, 0]}]}",
+     {"not valid JSON", "1e309", "line 2, column 18"}},
     {"ShownWhenCountOutOfRange",
      R"({"objects": [{"name": "lamp", "shownWhen": {"field": "SfAll.sharedCount", "is": 3000000000}}]})",
      {R"(objects[0] "lamp", shownWhen.is)", "3000000000"}},

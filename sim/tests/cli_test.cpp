@@ -163,6 +163,8 @@ TEST_F(CliTest, ThePlainSceneGivesExactlyItsLines) {
 
 TEST_F(CliTest, AFirstSceneThatCannotStartIsExitTwo) {
     fs::create_directories(dir_ / "empty");
+    fs::create_directories(dir_ / "huge");
+    writeFile(dir_ / "huge" / "Start.json", R"({"objects": [{"name": "a", "position": [0, 1e309, 0]}]})");
     struct Case {
         std::vector<std::string> args;
         const char* message;
@@ -173,6 +175,8 @@ TEST_F(CliTest, AFirstSceneThatCannotStartIsExitTwo) {
         {{"--scenes", STANDCLEAR_TEST_SCENE_DIR, "--scene", "runner_main"}, "RunnerTestProbe"},
         // No scene file at all: there is no first scene.
         {{"--scenes", (dir_ / "empty").string()}, "no scene files"},
+        // A number beyond a double once aborted the program.
+        {{"--scenes", (dir_ / "huge").string()}, "Start.json: line 1, column 44: not valid JSON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
