@@ -19,6 +19,11 @@ namespace {
 
 constexpr std::size_t kMaxErrors = 20;
 
+/// Deeper bracket nesting than any scene needs is refused before parsing: every reader of
+/// the tree (the checks, the builder, the JSON library's own copy and dump) walks it level
+/// by level, and the paths in messages grow with the depth.
+constexpr std::size_t kMaxNesting = kSceneMaxNesting;
+
 /// Collects problems with where they are, so a designer can fix them all in one go.
 class Checker {
 public:
@@ -98,6 +103,26 @@ std::string position(std::string_view text, std::size_t byte) {
         }
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+/// Where the brackets first nest deeper than `limit`, or npos. Brackets inside texts do not count.
+std::size_t tooDeepAt(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (quoted) {
+            if (c == '\\') ++i;
+            else if (c == '"') quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
 }
 
 void checkKeys(const json& j, std::initializer_list<std::string_view> allowed, const std::string& where, Checker& c) {
@@ -730,6 +755,11 @@ std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesyst
                                       std::string_view sceneName, std::string& error) {
     Checker check(file.string());
     json root;
+    if (std::size_t at = tooDeepAt(text, kMaxNesting); at != std::string_view::npos) {
+        check.fail(position(text, at), "nested deeper than " + std::to_string(kMaxNesting) + " levels of brackets");
+        error = check.message();
+        return nullptr;
+    }
     try {
         root = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {

@@ -81,6 +81,9 @@ struct SceneDesc {
     std::vector<ObjectDesc> objects;
 };
 
+/// The deepest bracket nesting a scene file may have; a deeper file is refused before parsing.
+inline constexpr std::size_t kSceneMaxNesting = 256;
+
 /// Parses and checks a scene file's text. Returns the description, or fills `error` with
 /// every problem found (one per line, each naming the file, the object and the field).
 std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesystem::path& file,
