@@ -163,6 +163,16 @@ Reading readValue(FieldKind kind, const Value& v) {
     return r;
 }
 
+/// A scene load can fail in several lines: each one says where it comes from.
+void writeLines(std::ostream& out, const std::string& prefix, std::string_view text) {
+    for (;;) {
+        auto nl = text.find('\n');
+        out << prefix << text.substr(0, nl) << "\n";
+        if (nl == std::string_view::npos) break;
+        text.remove_prefix(nl + 1);
+    }
+}
+
 constexpr std::string_view kSubs[] = {"shown", "visible", "position", "localPosition", "rotation",
                                       "text",  "clip",    "name",     "horizontal",    "vertical"};
 
@@ -405,7 +415,7 @@ std::string Runner::writePath(const Target& t, std::string_view text) {
 bool Runner::start(std::string_view scene) {
     std::string error = engine_.loadNow(scene);
     if (!error.empty()) {
-        err_ << "standclear: " << error << "\n";
+        writeLines(err_, "standclear: ", error);
         return false;
     }
     flush();
@@ -420,7 +430,7 @@ int Runner::run(std::istream& script) {
         std::string error = execute(text);
         flush();
         if (!error.empty()) {
-            err_ << "script:" << lineNo << ": " << error << "\n";
+            writeLines(err_, "script:" + std::to_string(lineNo) + ": ", error);
             return ExitBadInput;
         }
     }

@@ -189,6 +189,32 @@ TEST_F(CliTest, AFirstSceneThatCannotStartIsExitTwo) {
     }
 }
 
+TEST_F(CliTest, EveryLineOfASceneFilesFaultsSaysWhereItComesFrom) {
+    const fs::path scenes = dir_ / "scenes";
+    fs::create_directories(scenes);
+    fs::copy_file(fs::path(STANDCLEAR_TEST_SCENE_DIR) / "runner_plain.json", scenes / "runner_plain.json");
+    writeFile(scenes / "Bad.json", R"({"objects": [{"name": "a", "speed": 3}, {"tag": "x"}, {"name": "b", "keep": 1}]})");
+    const std::string loads = script("frames 1\nload Bad\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {"a load in the script", {"--scenes", scenes.string(), "--scene", "runner_plain", loads}, "script:2: "},
+        {"the first scene", {"--scenes", scenes.string(), "--scene", "Bad", loads}, "standclear: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result r = sim(c.args);
+        EXPECT_EQ(r.exit, 2);
+        std::istringstream err(r.err);
+        int count = 0;
+        for (std::string line; std::getline(err, line); ++count) EXPECT_EQ(line.rfind(c.prefix, 0), 0u) << line;
+        EXPECT_EQ(count, 3) << r.err;
+    }
+}
+
 TEST_F(CliTest, TheEventsOptionPicksKinds) {
     const std::string s = script("click Knob\nframes 1\n");
     Result both = sim(plain({"--events", "sound,click", s}));
