@@ -255,9 +255,13 @@ int main(int argc, char** argv) {
         if (!script.empty()) {
             std::ifstream file;
             if (script != "-") {
+                if (std::string e = checkReadable(script); !e.empty()) {
+                    std::cerr << "standclear: " << e << "\n";
+                    return sim::ExitBadInput;
+                }
                 file.open(script);
                 if (!file) {
-                    std::cerr << "standclear: cannot read script " << script << "\n";
+                    std::cerr << "standclear: cannot read " << script << "\n";
                     return sim::ExitBadInput;
                 }
             }
@@ -289,9 +293,13 @@ int main(int argc, char** argv) {
         if (script.empty() && options.autopilot)
             return sim::runSession(options, nullptr, sim::kAutopilotScript, std::cout, std::cerr);
         if (script.empty() || script == "-") return sim::runSession(options, &std::cin, {}, std::cout, std::cerr);
+        if (std::string e = checkReadable(script); !e.empty()) {
+            std::cerr << "standclear: " << e << "\n";
+            return sim::ExitBadInput;
+        }
         std::ifstream file(script);
         if (!file) {
-            std::cerr << "standclear: cannot read script " << script << "\n";
+            std::cerr << "standclear: cannot read " << script << "\n";
             return sim::ExitBadInput;
         }
         return sim::runSession(options, &file, {}, std::cout, std::cerr);

@@ -434,6 +434,11 @@ int Runner::run(std::istream& script) {
             return ExitBadInput;
         }
     }
+    if (script.bad()) {
+        // A read error is not the end of the script: what was not read did not run.
+        err_ << "script:" << lineNo + 1 << ": the script cannot be read further\n";
+        return ExitBadInput;
+    }
     return ExitOk;
 }
 

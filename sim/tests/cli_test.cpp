@@ -215,6 +215,28 @@ TEST_F(CliTest, EveryLineOfASceneFilesFaultsSaysWhereItComesFrom) {
     }
 }
 
+TEST_F(CliTest, AScriptThatCannotBeReadIsAnError) {
+    // The kernel refuses to read a process's memory from its start: the file opens, the reading fails.
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sim on a folder", {"sim", dir_.string()}, "it is a folder"},
+        {"shot on a folder", {"shot", "-o", (dir_ / "x.png").string(), dir_.string()}, "it is a folder"},
+        {"sim on a file that fails to read", {"sim", "/proc/self/mem"}, "cannot be read"},
+        {"shot on a file that fails to read", {"shot", "-o", (dir_ / "x.png").string(), "/proc/self/mem"}, "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result r = standclear(c.args);
+        EXPECT_EQ(r.exit, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+    }
+}
+
 TEST_F(CliTest, TheEventsOptionPicksKinds) {
     const std::string s = script("click Knob\nframes 1\n");
     Result both = sim(plain({"--events", "sound,click", s}));
