@@ -323,10 +323,6 @@ Reading readTarget(const FieldInfo& field, Behaviour* instance, bool missing, co
 
 void Runner::readPath(const Target& t, JsonLine& json) { readTarget(*t.field, t.instance, t.missing, t.sub).write(json); }
 
-bool Runner::reads(const Target& t, std::string_view value) {
-    return readTarget(*t.field, t.instance, t.missing, t.sub).equals(parseValue(value));
-}
-
 std::string Runner::writePath(const Target& t, std::string_view text) {
     if (t.missing) return "no live instance of " + t.cls->name;
     nlohmann::json j = parseValue(text);
@@ -469,12 +465,15 @@ std::string Runner::execute(std::string_view text) {
         if (!rest.empty() && !parseInt(rest, limit)) return "until: N must be a whole number, got \"" + std::string(rest) + "\"";
         Target t;
         if (auto e = resolve(path, t); !e.empty()) return e;
-        bool equal = reads(t, value);
+        // Parsed once: the value can be long, and the wait many frames.
+        const nlohmann::json want = parseValue(value);
+        auto reached = [&want](const Target& at) { return readTarget(*at.field, at.instance, at.missing, at.sub).equals(want); };
+        bool equal = reached(t);
         for (std::uint64_t i = 0; !equal && i < limit; ++i) {
             step();
             Target again;  // instances may have come or gone
             resolve(path, again);
-            equal = reads(again, value);
+            equal = reached(again);
             t = again;
         }
         header("until", path);
