@@ -201,6 +201,18 @@ std::vector<json> only(const std::vector<json>& lines, const std::string& key, c
 
 // ---------------------------------------------------------------- output lines
 
+TEST(RunnerOutput, BytesThatAreNotUtf8ComeOutAsReplacementCharacters) {
+    Session s;
+    // A lone 0xff, a lead byte without its continuation, a surrogate; valid text passes as it is.
+    auto lines = s.run("store k\xff\xc3( 1\n"
+                       "set RunnerTestProbe.text caf\xc3\xa9 \xed\xa0\x80 \xe3\x83\x89\n"
+                       "get RunnerTestProbe.text\n"
+                       "dump\n");
+    ASSERT_EQ(lines.size(), 2u);  // each parsed as JSON, which takes only UTF-8
+    EXPECT_EQ(lines[0]["value"], "caf\u00e9 \ufffd\ufffd\ufffd \u30c9");
+    EXPECT_EQ(lines[1]["store"], json::parse(R"({"k\ufffd\ufffd(": 1})"));
+}
+
 TEST(RunnerOutput, EachCommandPrintsItsLineWithTheFrame) {
     Session s;
     ASSERT_EQ(s.startLines.size(), 1u);
