@@ -1,6 +1,7 @@
 #include "platform/settings_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,10 +29,17 @@ void emit(const SettingsStore::Warning& warn, const std::string& line) {
     }
 }
 
-// Reads the whole file. Returns the errno on failure, 0 on success.
-int readWhole(const fs::path& file, std::string& out) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+}  // namespace
+
+int readRegularFile(const fs::path& file, std::string& out) {
+    // Non-blocking, so that opening a FIFO returns at once; the type is checked on what was opened.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return kNotARegularFile;
+    }
     char buffer[4096];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -47,6 +55,8 @@ int readWhole(const fs::path& file, std::string& out) {
     ::close(fd);
     return 0;
 }
+
+namespace {
 
 // Writes all of `data`, retrying short writes. Returns the errno on failure, 0 on success.
 int writeAll(int fd, const std::string& data) {
@@ -189,10 +199,10 @@ SettingsStore SettingsStore::open(const fs::path& file, const Warning& warn) {
 
     std::string text;
     std::string problem;
-    if (int err = readWhole(file, text); err != 0) {
+    if (int err = readRegularFile(file, text); err != 0) {
         // A missing file (or a folder chain that does not exist yet) is a first run.
         if (err == ENOENT || err == ENOTDIR) return store;
-        problem = "cannot be read: " + errnoText(err);
+        problem = err == kNotARegularFile ? "not a regular file" : "cannot be read: " + errnoText(err);
     } else if (parseValues(text, store.values_, problem)) {
         return store;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -290,6 +291,36 @@ TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndReplacedOnSave) {
         EXPECT_EQ(openStore().get("dia"), 2);
         EXPECT_EQ(readText(dir_ / aside[0]), c.text);
         EXPECT_EQ(warnings_.size(), 1u);
+    }
+}
+
+TEST_F(SettingsStoreTest, WhatIsNoRegularFileIsSetAsideUnreadLikeACorruptFile) {
+    // A FIFO once blocked the start for ever, waiting for a writer.
+    const struct {
+        const char* name;
+        void (*make)(const fs::path&);
+    } cases[] = {
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        warnings_.clear();
+        c.make(file_);
+
+        SettingsStore store = openStore();
+        EXPECT_TRUE(store.values().empty());
+        ASSERT_EQ(warnings_.size(), 1u);
+        EXPECT_NE(warnings_[0].find("not a regular file"), std::string::npos) << warnings_[0];
+        EXPECT_FALSE(fs::exists(file_));
+        ASSERT_EQ(asideFiles().size(), 1u);
+
+        store.set("dia", 2);
+        ASSERT_TRUE(store.save());
+        EXPECT_TRUE(fs::is_regular_file(file_));
+        EXPECT_EQ(openStore().get("dia"), 2);
     }
 }
 
