@@ -1,6 +1,7 @@
 #include "platform/settings_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,6 +191,24 @@ bool writeSettings(const fs::path& file, const std::map<std::string, std::int32_
     return true;
 }
 
+// A save killed between writing its temp file and the rename leaves FILE.tmp-PID behind.
+// Those of processes that are gone are removed; a live process may still be saving.
+void removeStaleTemps(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(folderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == fs::file_type::regular) ::unlink(it->path().c_str());
+    }
+}
+
 }  // namespace
 
 SettingsStore SettingsStore::open(const fs::path& file, const Warning& warn) {
@@ -197,6 +216,7 @@ SettingsStore SettingsStore::open(const fs::path& file, const Warning& warn) {
     store.file_ = file;
     store.warn_ = warn;
 
+    removeStaleTemps(file);
     std::string text;
     std::string problem;
     if (int err = readRegularFile(file, text); err != 0) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -176,6 +177,34 @@ TEST_F(SettingsStoreTest, SuccessfulSaveLeavesNoTempFiles) {
         ASSERT_TRUE(store.save());
     }
     EXPECT_EQ(namesIn(dir_), std::set<std::string>{"settings.json"});
+}
+
+TEST_F(SettingsStoreTest, OpeningRemovesTheTempFilesOfSavesThatWereKilled) {
+    {
+        SettingsStore store = openStore();
+        store.set("dia", 3);
+        ASSERT_TRUE(store.save());
+    }
+    // A process killed after writing its temp file and before the rename.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        writeText(file_.string() + ".tmp-" + std::to_string(::getpid()), "{\"dia\": 4}\n");
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string dead = "settings.json.tmp-" + std::to_string(child);
+    ASSERT_TRUE(fs::exists(dir_ / dead));
+    // A live process may still be saving; names that only look alike are not ours.
+    const std::string live = "settings.json.tmp-" + std::to_string(::getppid());
+    writeText(dir_ / live, "{}");
+    writeText(dir_ / "settings.json.tmp-notes", "{}");
+
+    EXPECT_EQ(openStore().get("dia"), 3);
+    EXPECT_EQ(namesIn(dir_), (std::set<std::string>{"settings.json", live, "settings.json.tmp-notes"}));
+    EXPECT_TRUE(warnings_.empty());
 }
 
 // --- failed saves ----------------------------------------------------------------
