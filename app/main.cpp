@@ -282,8 +282,9 @@ int main(int argc, char** argv) {
         desktop::DrawOptions draw;
         draw.shownCaptions = captions.shown();
         if (!desktop::renderShot(engine, width, height, shotFile, error, draw)) {
+            // No empty picture left behind; but a device named as the file is not ours to remove.
             std::error_code ignored;
-            std::filesystem::remove(shotFile, ignored);  // no empty picture left behind
+            if (fs::is_regular_file(fs::symlink_status(shotFile, ignored))) fs::remove(shotFile, ignored);
             std::cerr << "standclear: cannot draw the picture: " << error << "\n";
             return sim::ExitFailure;
         }

@@ -3,9 +3,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -234,6 +236,31 @@ TEST_F(CliTest, AScriptThatCannotBeReadIsAnError) {
         EXPECT_EQ(r.exit, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+    }
+}
+
+TEST_F(CliTest, AShotThatCouldNotBeWrittenIsAFailureAndLeavesNoHalfPicture) {
+    const fs::path png = dir_ / "x.png";
+    {
+        // A file size limit stands in for a full disk; the child inherits it, and the ignored signal.
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tight = old;
+        tight.rlim_cur = 16 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+        Result r = standclear({"shot", "--frames", "1", "-o", png.string()});
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, handler);
+        EXPECT_NE(r.exit, 0);
+        EXPECT_NE(r.err.find("cannot write " + png.string()), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(png));
+    }
+    if (fs::exists("/dev/full")) {
+        Result r = standclear({"shot", "--frames", "1", "-o", "/dev/full"});
+        EXPECT_NE(r.exit, 0);
+        EXPECT_NE(r.err.find("cannot write /dev/full"), std::string::npos) << r.err;
+        EXPECT_TRUE(fs::exists("/dev/full"));
     }
 }
 
