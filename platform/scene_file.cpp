@@ -743,6 +743,12 @@ struct Parser {
                                       " must be an " + std::string(toString(fi.kind)));
                     return false;
                 }
+                if (out.object >= 0 && !fi.requiredTag.empty() &&
+                    scene.objects[static_cast<std::size_t>(out.object)].tag != fi.requiredTag) {
+                    check.fail(w, "object " + inQuotes(scene.objects[static_cast<std::size_t>(out.object)].name) +
+                                      " must be tagged " + inQuotes(fi.requiredTag));
+                    return false;
+                }
                 return true;
             }
         }

@@ -380,6 +380,8 @@ std::string Runner::writePath(const Target& t, std::string_view text) {
                         break;
                     }
             if (!o) return "unknown object \"" + j.get<std::string>() + "\"";
+            if (!f.requiredTag.empty() && o->tag != f.requiredTag)
+                return where + " takes an object tagged \"" + f.requiredTag + "\"; \"" + o->name + "\" is not";
             value = platform::ObjectRef(o);
         }
     } else if (platform::isAssetKind(f.kind)) {

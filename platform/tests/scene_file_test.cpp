@@ -74,6 +74,7 @@ public:
     PictureRef picture;
     VideoClipRef video;
     ObjectRef prefab;
+    ObjectRef scenery;  ///< must be tagged "Scenery"
     // Preset, so that a null from the scene visibly clears them.
     ObjectRef cleared = ObjectRef::at(4000, 9);
     ClipRef clearedClip{77};
@@ -91,6 +92,8 @@ public:
             .field("text", &SfAll::text)
             .field("where", &SfAll::where)
             .field("target", &SfAll::target)
+            .field("scenery", &SfAll::scenery)
+            .mustBeTagged("Scenery")
             .field("label", &SfAll::label)
             .field("source", &SfAll::source)
             .field("button", &SfAll::button)
@@ -500,6 +503,10 @@ const BadFile kBadFiles[] = {
      R"({"objects": [{"name": "plain"},
                      {"name": "a", "behaviours": [{"class": "SfAll", "fields": {"label": "plain"}}]}]})",
      {R"(objects[1] "a", behaviour SfAll, field "label")", R"("plain")"}},
+    {"RefWithoutTheTagItsFieldNeeds",
+     R"({"objects": [{"name": "lamp", "tag": "Lamp"},
+                     {"name": "a", "behaviours": [{"class": "SfAll", "fields": {"scenery": "lamp"}}]}]})",
+     {R"(objects[1] "a", behaviour SfAll, field "scenery")", R"(object "lamp" must be tagged "Scenery")"}},
     {"ClipNotDeclared",
      R"({"objects": [{"name": "a", "behaviours": [{"class": "SfAll", "fields": {"clip": "horn"}}]}]})",
      {R"(field "clip")", R"("horn")"}},
