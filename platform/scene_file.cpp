@@ -105,8 +105,9 @@ std::string position(std::string_view text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
-/// Where the brackets first nest deeper than `limit`, or npos. Brackets inside texts do not count.
-std::size_t tooDeepAt(std::string_view text, std::size_t limit) {
+}  // namespace
+
+std::size_t nestsDeeperThan(std::string_view text, std::size_t limit) {
     std::size_t depth = 0;
     bool quoted = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -124,6 +125,8 @@ std::size_t tooDeepAt(std::string_view text, std::size_t limit) {
     }
     return std::string_view::npos;
 }
+
+namespace {
 
 void checkKeys(const json& j, std::initializer_list<std::string_view> allowed, const std::string& where, Checker& c) {
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -761,7 +764,7 @@ std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesyst
                                       std::string_view sceneName, std::string& error) {
     Checker check(file.string());
     json root;
-    if (std::size_t at = tooDeepAt(text, kMaxNesting); at != std::string_view::npos) {
+    if (std::size_t at = nestsDeeperThan(text, kMaxNesting); at != std::string_view::npos) {
         check.fail(position(text, at), "nested deeper than " + std::to_string(kMaxNesting) + " levels of brackets");
         error = check.message();
         return nullptr;

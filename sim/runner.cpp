@@ -173,6 +173,13 @@ void writeLines(std::ostream& out, const std::string& prefix, std::string_view t
     }
 }
 
+/// A value is parsed as a scene file is: nesting past the same depth is refused, since
+/// turning a parsed value back into text walks it level by level.
+std::string checkDepth(std::string_view value) {
+    if (platform::nestsDeeperThan(value, platform::kSceneMaxNesting) == std::string_view::npos) return {};
+    return "a value may nest at most " + std::to_string(platform::kSceneMaxNesting) + " levels of brackets";
+}
+
 constexpr std::string_view kSubs[] = {"shown", "visible", "position", "localPosition", "rotation",
                                       "text",  "clip",    "name",     "horizontal",    "vertical"};
 
@@ -464,6 +471,7 @@ std::string Runner::execute(std::string_view text) {
         std::string value(nextToken(rest));
         std::uint64_t limit = 100000;
         if (path.empty() || value.empty()) return "until takes PATH VALUE [N]";
+        if (auto e = checkDepth(value); !e.empty()) return e;
         if (!rest.empty() && !parseInt(rest, limit)) return "until: N must be a whole number, got \"" + std::string(rest) + "\"";
         Target t;
         if (auto e = resolve(path, t); !e.empty()) return e;
@@ -522,6 +530,7 @@ std::string Runner::execute(std::string_view text) {
     if (cmd == "set") {
         std::string path(nextToken(rest));
         if (path.empty() || rest.empty()) return "set takes PATH VALUE";
+        if (auto e = checkDepth(rest); !e.empty()) return e;
         Target t;
         if (auto e = resolve(path, t); !e.empty()) return e;
         return writePath(t, rest);

@@ -599,6 +599,10 @@ TEST(RunnerScript, ABadLineStopsTheRunWithItsLineNumber) {
         const char* line;
         const char* message;  // a part of the message
     };
+    // Nested 200,000 deep: writing it back as a label's text once overflowed the stack.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::string deepSet = "set RunnerTestProbe.label.text " + deep;
+    const std::string deepUntil = "until RunnerTestProbe.count " + deep;
     const Case cases[] = {
         {"jump 3", "unknown command \"jump\""},
         {"frames", "frames takes a whole number"},
@@ -637,9 +641,11 @@ TEST(RunnerScript, ABadLineStopsTheRunWithItsLineNumber) {
         {"count Nobody", "unknown class \"Nobody\""},
         {"load nowhere", "no scene named \"nowhere\""},
         {"load", "load takes a scene name"},
+        {deepSet.c_str(), "at most 256 levels of brackets"},
+        {deepUntil.c_str(), "at most 256 levels of brackets"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(std::string(c.line).substr(0, 80));
         Session s;
         auto lines = s.run(std::string("get RunnerTestProbe.count\n# comment\n\n") + c.line +
                                "\nget RunnerTestProbe.flag\nstore runner.after 1\n",
