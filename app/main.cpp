@@ -255,9 +255,13 @@ int main(int argc, char** argv) {
         if (!script.empty()) {
             std::ifstream file;
             if (script != "-") {
+                if (std::string e = checkReadable(script); !e.empty()) {
+                    std::cerr << "standclear: " << e << "\n";
+                    return sim::ExitBadInput;
+                }
                 file.open(script);
                 if (!file) {
-                    std::cerr << "standclear: cannot read script " << script << "\n";
+                    std::cerr << "standclear: cannot read " << script << "\n";
                     return sim::ExitBadInput;
                 }
             }
@@ -278,8 +282,9 @@ int main(int argc, char** argv) {
         desktop::DrawOptions draw;
         draw.shownCaptions = captions.shown();
         if (!desktop::renderShot(engine, width, height, shotFile, error, draw)) {
+            // No empty picture left behind; but a device named as the file is not ours to remove.
             std::error_code ignored;
-            std::filesystem::remove(shotFile, ignored);  // no empty picture left behind
+            if (fs::is_regular_file(fs::symlink_status(shotFile, ignored))) fs::remove(shotFile, ignored);
             std::cerr << "standclear: cannot draw the picture: " << error << "\n";
             return sim::ExitFailure;
         }
@@ -289,9 +294,13 @@ int main(int argc, char** argv) {
         if (script.empty() && options.autopilot)
             return sim::runSession(options, nullptr, sim::kAutopilotScript, std::cout, std::cerr);
         if (script.empty() || script == "-") return sim::runSession(options, &std::cin, {}, std::cout, std::cerr);
+        if (std::string e = checkReadable(script); !e.empty()) {
+            std::cerr << "standclear: " << e << "\n";
+            return sim::ExitBadInput;
+        }
         std::ifstream file(script);
         if (!file) {
-            std::cerr << "standclear: cannot read script " << script << "\n";
+            std::cerr << "standclear: cannot read " << script << "\n";
             return sim::ExitBadInput;
         }
         return sim::runSession(options, &file, {}, std::cout, std::cerr);

@@ -1,12 +1,15 @@
-// Cost of the frame loop itself: an empty frame, and a frame of 300 moving objects.
+// Cost of the frame loop itself: an empty frame, and a frame of 300 moving objects; and of a
+// sim script's `until` waiting on a long value.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "bench/alloc_counter.h"
 #include "platform/api.h"
 #include "platform/reflection.h"
+#include "sim/runner.h"
 
 namespace {
 
@@ -54,6 +57,25 @@ void runFrames(benchmark::State& state, int movers) {
     state.counters["objects"] = static_cast<double>(engine.world().liveCount());
 }
 
+/// 1,200 frames of `until` with a 176 KB value that is never reached: the value's cost
+/// should be paid once, not in every frame.
+void BM_UntilLongValue(benchmark::State& state) {
+    platform::Registry::global().add<BenchMover>("BenchMover");
+    platform::Engine engine({writeScene(1), 1});
+    std::ostringstream out, err;
+    sim::Runner runner(engine, out, err);
+    runner.setEventFilter({"(none)"});
+    if (!runner.start("Bench")) {
+        state.SkipWithError("scene did not load");
+        return;
+    }
+    const std::string line = "until BenchMover.speed \"" + std::string(176 * 1024, 'x') + "\" 1200";
+    for (auto _ : state) {
+        if (!runner.execute(line).empty()) state.SkipWithError("until failed");
+        out.str("");
+    }
+}
+
 void BM_EmptyFrame(benchmark::State& state) { runFrames(state, 0); }
 void BM_FrameWith300MovingObjects(benchmark::State& state) { runFrames(state, 300); }
 
@@ -61,3 +83,4 @@ void BM_FrameWith300MovingObjects(benchmark::State& state) { runFrames(state, 30
 
 BENCHMARK(BM_EmptyFrame);
 BENCHMARK(BM_FrameWith300MovingObjects);
+BENCHMARK(BM_UntilLongValue)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include <stb_image_write.h>
 
 #include "desktop/renderer.h"
+#include "desktop/shots.h"
 
 namespace desktop {
 
@@ -160,11 +161,7 @@ std::vector<std::uint8_t> OffscreenTarget::readPixels() {
 bool OffscreenTarget::writePng(const std::filesystem::path& file, std::string& error) {
     std::vector<std::uint8_t> pixels = readPixels();
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // a screenshot is opaque
-    if (!stbi_write_png(file.string().c_str(), width_, height_, 4, pixels.data(), width_ * 4)) {
-        error = "cannot write " + file.string();
-        return false;
-    }
-    return true;
+    return desktop::writePng(file, width_, height_, pixels, error);
 }
 
 bool renderShot(platform::Engine& engine, int width, int height, const std::filesystem::path& png,

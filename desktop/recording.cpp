@@ -53,6 +53,10 @@ bool Replay::open(const std::filesystem::path& file, std::string& error) {
         }
         lines_.push_back(std::move(line));
     }
+    if (in.bad()) {
+        error = "cannot read " + file.string() + " to its end";
+        return false;
+    }
     return true;
 }
 

@@ -1,4 +1,5 @@
-// Screenshots that never replace a file already there.
+// Writing pictures as PNG files: screenshots that never replace a file already there, and
+// the one picture of `standclear shot`. Both check every write and the close.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +18,11 @@ namespace desktop {
 bool writeNewPng(const std::filesystem::path& folder, std::string_view prefix, int width, int height,
                  std::span<const std::uint8_t> rgba, int& firstNumber, std::filesystem::path& written,
                  std::string& error);
+
+/// Writes an RGBA picture (rows from the top) as the PNG `file`, replacing it. On failure
+/// (a full disk, a device that takes nothing) `error` says why and no partial regular file
+/// is left behind; a device or FIFO named as the file is never removed.
+bool writePng(const std::filesystem::path& file, int width, int height, std::span<const std::uint8_t> rgba,
+              std::string& error);
 
 }  // namespace desktop

@@ -301,9 +301,10 @@ bool Device::loadSettings(const std::filesystem::path& file) {
         engine_.log("device settings " + file.string() + ": " + std::string(why) + "; the defaults stay");
         return false;
     };
-    std::ifstream in(file);
-    if (!in) return refuse("cannot be read");
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::string text;
+    if (int err = readRegularFile(file, text); err != 0)
+        return refuse(err == kNotARegularFile ? "is not a regular file" : "cannot be read");
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) return refuse("is not valid JSON");
     if (!doc.is_object()) return refuse("is not a JSON object of settings");
     // Checked whole before anything is applied: a bad file is never half-applied.

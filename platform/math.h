@@ -1,9 +1,21 @@
-// Small vector and rotation maths for scene transforms, in single precision like the game's data.
+// Small vector and rotation maths for scene transforms, in single precision like the game's data;
+// and 32-bit counts that stop at their ends.
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace platform {
+
+/// a + b held inside the 32-bit range: counts a script or scene can set to an extreme stop
+/// there instead of wrapping.
+constexpr std::int32_t saturatingAdd(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(sum < lo ? lo : sum > hi ? hi : sum);
+}
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;

@@ -46,6 +46,11 @@ bool carriesWhatKindNeeds(const GameObject* o, FieldKind kind) {
     }
 }
 
+bool fitsReference(const GameObject* o, const FieldInfo& field) {
+    if (!carriesWhatKindNeeds(o, field.kind)) return false;
+    return !o || field.requiredTag.empty() || o->tag == field.requiredTag;
+}
+
 Value FieldInfo::read(Behaviour* instance) const {
     void* p = at(instance);
     switch (kind) {
@@ -113,7 +118,7 @@ bool FieldInfo::write(Behaviour* instance, const Value& v) const {
                 return true;
             }
             if (!std::holds_alternative<ObjectRef>(v)) return false;
-            if (!carriesWhatKindNeeds(std::get<ObjectRef>(v).get(), kind)) return false;
+            if (!fitsReference(std::get<ObjectRef>(v).get(), *this)) return false;
             *static_cast<ObjectRef*>(p) = std::get<ObjectRef>(v);
             return true;
     }

@@ -37,6 +37,9 @@ bool isObjectKind(FieldKind kind);
 bool isAssetKind(FieldKind kind);
 /// Whether the object carries the part a reference of this kind needs (empty fits all).
 bool carriesWhatKindNeeds(const GameObject* object, FieldKind kind);
+struct FieldInfo;
+/// Whether the object can be what the reference field means: its part and its tag (empty fits all).
+bool fitsReference(const GameObject* object, const FieldInfo& field);
 
 /// A field value as scene files and the runner see it.
 using Value = std::variant<std::monostate, bool, std::int64_t, double, std::string, Vec3, ObjectRef,
@@ -48,6 +51,10 @@ struct FieldInfo {
     FieldRole role{};
     std::function<void*(Behaviour&)> address;  ///< instance fields
     void* sharedAddress = nullptr;             ///< class-level fields
+    /// For a reference: the tag the object must carry (empty: any object of the kind).
+    /// Says what the reference means, so that a scene or script naming the wrong object
+    /// is refused at once instead of running with it.
+    std::string requiredTag;
 
     void* at(Behaviour* instance) const { return role == FieldRole::Shared ? sharedAddress : address(*instance); }
     Value read(Behaviour* instance) const;
@@ -129,6 +136,12 @@ public:
         f.role = FieldRole::Shared;
         f.sharedAddress = address;
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// The reference field added last must name an object with this tag.
+    ClassBuilder& mustBeTagged(std::string tag) {
+        info_.fields.back().requiredTag = std::move(tag);
         return *this;
     }
 

@@ -19,6 +19,11 @@ namespace {
 
 constexpr std::size_t kMaxErrors = 20;
 
+/// Deeper bracket nesting than any scene needs is refused before parsing: every reader of
+/// the tree (the checks, the builder, the JSON library's own copy and dump) walks it level
+/// by level, and the paths in messages grow with the depth.
+constexpr std::size_t kMaxNesting = kSceneMaxNesting;
+
 /// Collects problems with where they are, so a designer can fix them all in one go.
 class Checker {
 public:
@@ -99,6 +104,29 @@ std::string position(std::string_view text, std::size_t byte) {
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
+
+}  // namespace
+
+std::size_t nestsDeeperThan(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (quoted) {
+            if (c == '\\') ++i;
+            else if (c == '"') quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+namespace {
 
 void checkKeys(const json& j, std::initializer_list<std::string_view> allowed, const std::string& where, Checker& c) {
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -718,6 +746,12 @@ struct Parser {
                                       " must be an " + std::string(toString(fi.kind)));
                     return false;
                 }
+                if (out.object >= 0 && !fi.requiredTag.empty() &&
+                    scene.objects[static_cast<std::size_t>(out.object)].tag != fi.requiredTag) {
+                    check.fail(w, "object " + inQuotes(scene.objects[static_cast<std::size_t>(out.object)].name) +
+                                      " must be tagged " + inQuotes(fi.requiredTag));
+                    return false;
+                }
                 return true;
             }
         }
@@ -730,10 +764,27 @@ std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesyst
                                       std::string_view sceneName, std::string& error) {
     Checker check(file.string());
     json root;
+    if (std::size_t at = nestsDeeperThan(text, kMaxNesting); at != std::string_view::npos) {
+        check.fail(position(text, at), "nested deeper than " + std::to_string(kMaxNesting) + " levels of brackets");
+        error = check.message();
+        return nullptr;
+    }
     try {
         root = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
         check.fail(position(text, e.byte == 0 ? 0 : e.byte - 1), std::string("not valid JSON (") + e.what() + ")");
+        error = check.message();
+        return nullptr;
+    } catch (const json::exception& e) {
+        // A number too large for a double, such as 1e309: the library says which, not where.
+        std::string what = e.what();
+        std::string place;
+        auto open = what.find('\'');
+        auto close = what.rfind('\'');
+        if (open != std::string::npos && close > open + 1)
+            if (auto at = text.find(std::string_view(what).substr(open + 1, close - open - 1)); at != std::string_view::npos)
+                place = position(text, at);
+        check.fail(place, "not valid JSON (" + what + ")");
         error = check.message();
         return nullptr;
     }

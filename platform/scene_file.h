@@ -81,6 +81,13 @@ struct SceneDesc {
     std::vector<ObjectDesc> objects;
 };
 
+/// The deepest bracket nesting a scene file may have; a deeper file is refused before parsing.
+inline constexpr std::size_t kSceneMaxNesting = 256;
+
+/// Where the JSON text's brackets first nest deeper than `limit`, or npos. Brackets inside
+/// texts do not count. Checked before parsing: what reads a parsed tree walks it level by level.
+std::size_t nestsDeeperThan(std::string_view text, std::size_t limit);
+
 /// Parses and checks a scene file's text. Returns the description, or fills `error` with
 /// every problem found (one per line, each naming the file, the object and the field).
 std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesystem::path& file,

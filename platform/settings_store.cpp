@@ -1,6 +1,8 @@
 #include "platform/settings_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,10 +30,17 @@ void emit(const SettingsStore::Warning& warn, const std::string& line) {
     }
 }
 
-// Reads the whole file. Returns the errno on failure, 0 on success.
-int readWhole(const fs::path& file, std::string& out) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+}  // namespace
+
+int readRegularFile(const fs::path& file, std::string& out) {
+    // Non-blocking, so that opening a FIFO returns at once; the type is checked on what was opened.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return kNotARegularFile;
+    }
     char buffer[4096];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -47,6 +56,8 @@ int readWhole(const fs::path& file, std::string& out) {
     ::close(fd);
     return 0;
 }
+
+namespace {
 
 // Writes all of `data`, retrying short writes. Returns the errno on failure, 0 on success.
 int writeAll(int fd, const std::string& data) {
@@ -180,6 +191,24 @@ bool writeSettings(const fs::path& file, const std::map<std::string, std::int32_
     return true;
 }
 
+// A save killed between writing its temp file and the rename leaves FILE.tmp-PID behind.
+// Those of processes that are gone are removed; a live process may still be saving.
+void removeStaleTemps(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(folderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == fs::file_type::regular) ::unlink(it->path().c_str());
+    }
+}
+
 }  // namespace
 
 SettingsStore SettingsStore::open(const fs::path& file, const Warning& warn) {
@@ -187,12 +216,13 @@ SettingsStore SettingsStore::open(const fs::path& file, const Warning& warn) {
     store.file_ = file;
     store.warn_ = warn;
 
+    removeStaleTemps(file);
     std::string text;
     std::string problem;
-    if (int err = readWhole(file, text); err != 0) {
+    if (int err = readRegularFile(file, text); err != 0) {
         // A missing file (or a folder chain that does not exist yet) is a first run.
         if (err == ENOENT || err == ENOTDIR) return store;
-        problem = "cannot be read: " + errnoText(err);
+        problem = err == kNotARegularFile ? "not a regular file" : "cannot be read: " + errnoText(err);
     } else if (parseValues(text, store.values_, problem)) {
         return store;
     }

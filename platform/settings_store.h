@@ -11,6 +11,13 @@
 
 namespace platform {
 
+/// What readRegularFile returns for a path that is there but is no regular file.
+inline constexpr int kNotARegularFile = -1;
+
+/// Reads a whole regular file into `out`. Returns 0, an errno, or kNotARegularFile for a
+/// FIFO, device, socket or folder, which is refused without reading (a FIFO would block).
+int readRegularFile(const std::filesystem::path& file, std::string& out);
+
 /// Key to integer settings store. A missing key reads 0. Setting never touches the
 /// disk; save() writes everything set so far, atomically (write, flush, rename), so a
 /// crash while saving leaves the previously saved file intact.
@@ -22,8 +29,8 @@ public:
     /// In-memory store: save() only notifies the observer.
     SettingsStore() = default;
 
-    /// Store backed by `file`. A missing file starts empty. A corrupt or unreadable file
-    /// is reported through `warn`, moved aside (never overwritten) and the store starts
+    /// Store backed by `file`. A missing file starts empty. A corrupt or unreadable file,
+    /// or anything there that is not a regular file, is reported through `warn`, moved aside (never overwritten) and the store starts
     /// from defaults.
     static SettingsStore open(const std::filesystem::path& file, const Warning& warn);
 

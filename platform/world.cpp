@@ -316,6 +316,21 @@ GameObject* World::copyTree(const GameObject& s, GameObject* parent,
 }
 
 GameObject* World::spawn(const GameObject& source, Vec3 position, Vec3 euler) {
+    std::size_t size = 0;
+    for (std::vector<const GameObject*> todo{&source}; !todo.empty();) {
+        const GameObject* o = todo.back();
+        todo.pop_back();
+        ++size;
+        todo.insert(todo.end(), o->children_.begin(), o->children_.end());
+    }
+    if (objects_.size() + size > kMaxLiveObjects) {
+        if (!spawnRefusalLogged_) {
+            spawnRefusalLogged_ = true;
+            engine_.log("spawn of \"" + source.name + "\" refused: the scene would pass " +
+                        std::to_string(kMaxLiveObjects) + " live objects (further refusals in this scene are not logged)");
+        }
+        return nullptr;
+    }
     std::vector<std::pair<const GameObject*, GameObject*>> map;
     GameObject* root = copyTree(source, nullptr, map);
     auto remap = [&map](ObjectRef& ref) {
@@ -400,6 +415,7 @@ void World::clearScene() {
     for (GameObject* o : objects_)
         if (!o->parent_ && !o->kept_) destroy(o);
     flushDestroyed();
+    spawnRefusalLogged_ = false;
 }
 
 void World::clearTemplates() {

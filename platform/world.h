@@ -107,10 +107,16 @@ public:
     /// Every live object (not templates) with this name, shown or not, in creation order.
     const std::vector<GameObject*>* named(std::string_view name) const;
 
+    /// The most live objects there may be. A spawn that would pass it is refused: a scene
+    /// logic that spawns without end stops there with a log line instead of slowing the
+    /// game to a crawl and eating the memory.
+    static constexpr std::size_t kMaxLiveObjects = 10000;
+
     /// Copy of `source` (a template or a live object) with its children and behaviours,
     /// at the given world position and rotation, as a root object. References inside the
     /// copied hierarchy point into the copy. Shown copies get their created/shown
-    /// callbacks here; their start comes at the next frame.
+    /// callbacks here; their start comes at the next frame. Null when the copy would
+    /// pass kMaxLiveObjects; the first such refusal of a scene logs one line.
     GameObject* spawn(const GameObject& source, Vec3 position, Vec3 euler);
 
     void setShown(GameObject* object, bool shown);
@@ -159,6 +165,7 @@ private:
     std::vector<std::uint32_t> generations_;
     std::vector<std::uint32_t> freeSlots_;
     std::uint64_t nextOrder_ = 1;
+    bool spawnRefusalLogged_ = false;  ///< once per scene: a runaway spawner refuses every frame
 
     std::vector<GameObject*> objects_;
     std::vector<GameObject*> templates_;

@@ -24,10 +24,15 @@ void NewBehaviourScript::describe(platform::ClassBuilder<NewBehaviourScript>& c)
         .field("eki4", &NewBehaviourScript::eki4)
         .field("eki5", &NewBehaviourScript::eki5)
         .field("back1", &NewBehaviourScript::back1)
+        .mustBeTagged("Scenery")
         .field("back2", &NewBehaviourScript::back2)
+        .mustBeTagged("Scenery")
         .field("back3", &NewBehaviourScript::back3)
+        .mustBeTagged("Scenery")
         .field("back4", &NewBehaviourScript::back4)
+        .mustBeTagged("Scenery")
         .field("back5", &NewBehaviourScript::back5)
+        .mustBeTagged("Scenery")
         .working("audioSource", &NewBehaviourScript::source_);
 }
 

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,18 @@
 #include "run/ZarnoMain.h"
 
 namespace game {
+
+namespace {
+
+/// floor(t) as a 32-bit count, held at the ends of the range (a float past them has no int).
+std::int32_t wholeSeconds(float t) {
+    const float whole = std::floor(t);
+    if (whole >= 2147483520.0f) return 2147483520;  // the largest float below 2^31
+    if (!(whole > -2147483648.0f)) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(whole);
+}
+
+}  // namespace
 
 namespace {
 
@@ -116,8 +130,9 @@ void TimeController::onFrame() {
 
     // 3. The reading the departure signals use.
     NowTime += platform::frameTime();
-    const auto seconds = static_cast<std::int32_t>(std::floor(NowTime));
-    TimeTime = static_cast<float>(seconds + 60 * min);
+    // Wide, and the seconds held in range: a script can set the minute or the seconds to an extreme.
+    const std::int32_t seconds = wholeSeconds(NowTime);
+    TimeTime = static_cast<float>(std::int64_t{seconds} + 60 * std::int64_t{min});
 
     // 4. The face, before the minute step: the frame that passes 60 shows 60 seconds.
     timeLabel.setText(std::to_string(zikan) + ":" + std::to_string(min) + ":" + std::to_string(seconds));
@@ -126,7 +141,7 @@ void TimeController::onFrame() {
     if (NowTime > 60) {
         onemin = true;
         NowTime = 0;
-        min += 1;
+        min = platform::saturatingAdd(min, 1);
         onemin = false;
     }
 
@@ -136,7 +151,7 @@ void TimeController::onFrame() {
     for (const auto& [flag, applied] : steps) {
         if (flag && !*applied) {
             *applied = true;
-            min += 2;
+            min = platform::saturatingAdd(min, 2);
         }
     }
 }

@@ -69,13 +69,13 @@ void PointController::onFrame() {
 }
 
 void PointController::AddScore() {
-    score += 1;
+    score = platform::saturatingAdd(score, 1);
     showScore(" Point");
     tell("AddScore", 1);
 }
 
 void PointController::AddScore2() {
-    score += 5;
+    score = platform::saturatingAdd(score, 5);
     showScore(" Point");
     tell("AddScore2", 5);
 }
@@ -94,13 +94,13 @@ void PointController::ReduceScore4() {
 
 void PointController::addhuman() {
     const bool comfortable = AirconGoodUI.shown();
-    if (comfortable) score += 1;
-    konzatsu += 1;
+    if (comfortable) score = platform::saturatingAdd(score, 1);
+    konzatsu = platform::saturatingAdd(konzatsu, 1);
     tell("addhuman", comfortable ? 1 : 0);
 }
 
 void PointController::reducehuman() {
-    konzatsu -= 1;
+    konzatsu = platform::saturatingAdd(konzatsu, -1);
     tell("reducehuman", 0);
 }
 
@@ -112,7 +112,7 @@ void PointController::showScore(std::string_view suffix) const {
 }
 
 void PointController::deduct(std::string_view op, platform::ObjectRef notice) {
-    score -= 10;
+    score = platform::saturatingAdd(score, -10);
     showScore("Point");
     notice.show();
     anzen = false;

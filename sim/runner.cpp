@@ -163,6 +163,23 @@ Reading readValue(FieldKind kind, const Value& v) {
     return r;
 }
 
+/// A scene load can fail in several lines: each one says where it comes from.
+void writeLines(std::ostream& out, const std::string& prefix, std::string_view text) {
+    for (;;) {
+        auto nl = text.find('\n');
+        out << prefix << text.substr(0, nl) << "\n";
+        if (nl == std::string_view::npos) break;
+        text.remove_prefix(nl + 1);
+    }
+}
+
+/// A value is parsed as a scene file is: nesting past the same depth is refused, since
+/// turning a parsed value back into text walks it level by level.
+std::string checkDepth(std::string_view value) {
+    if (platform::nestsDeeperThan(value, platform::kSceneMaxNesting) == std::string_view::npos) return {};
+    return "a value may nest at most " + std::to_string(platform::kSceneMaxNesting) + " levels of brackets";
+}
+
 constexpr std::string_view kSubs[] = {"shown", "visible", "position", "localPosition", "rotation",
                                       "text",  "clip",    "name",     "horizontal",    "vertical"};
 
@@ -313,10 +330,6 @@ Reading readTarget(const FieldInfo& field, Behaviour* instance, bool missing, co
 
 void Runner::readPath(const Target& t, JsonLine& json) { readTarget(*t.field, t.instance, t.missing, t.sub).write(json); }
 
-bool Runner::reads(const Target& t, std::string_view value) {
-    return readTarget(*t.field, t.instance, t.missing, t.sub).equals(parseValue(value));
-}
-
 std::string Runner::writePath(const Target& t, std::string_view text) {
     if (t.missing) return "no live instance of " + t.cls->name;
     nlohmann::json j = parseValue(text);
@@ -374,6 +387,8 @@ std::string Runner::writePath(const Target& t, std::string_view text) {
                         break;
                     }
             if (!o) return "unknown object \"" + j.get<std::string>() + "\"";
+            if (!f.requiredTag.empty() && o->tag != f.requiredTag)
+                return where + " takes an object tagged \"" + f.requiredTag + "\"; \"" + o->name + "\" is not";
             value = platform::ObjectRef(o);
         }
     } else if (platform::isAssetKind(f.kind)) {
@@ -405,7 +420,7 @@ std::string Runner::writePath(const Target& t, std::string_view text) {
 bool Runner::start(std::string_view scene) {
     std::string error = engine_.loadNow(scene);
     if (!error.empty()) {
-        err_ << "standclear: " << error << "\n";
+        writeLines(err_, "standclear: ", error);
         return false;
     }
     flush();
@@ -420,9 +435,14 @@ int Runner::run(std::istream& script) {
         std::string error = execute(text);
         flush();
         if (!error.empty()) {
-            err_ << "script:" << lineNo << ": " << error << "\n";
+            writeLines(err_, "script:" + std::to_string(lineNo) + ": ", error);
             return ExitBadInput;
         }
+    }
+    if (script.bad()) {
+        // A read error is not the end of the script: what was not read did not run.
+        err_ << "script:" << lineNo + 1 << ": the script cannot be read further\n";
+        return ExitBadInput;
     }
     return ExitOk;
 }
@@ -451,15 +471,19 @@ std::string Runner::execute(std::string_view text) {
         std::string value(nextToken(rest));
         std::uint64_t limit = 100000;
         if (path.empty() || value.empty()) return "until takes PATH VALUE [N]";
+        if (auto e = checkDepth(value); !e.empty()) return e;
         if (!rest.empty() && !parseInt(rest, limit)) return "until: N must be a whole number, got \"" + std::string(rest) + "\"";
         Target t;
         if (auto e = resolve(path, t); !e.empty()) return e;
-        bool equal = reads(t, value);
+        // Parsed once: the value can be long, and the wait many frames.
+        const nlohmann::json want = parseValue(value);
+        auto reached = [&want](const Target& at) { return readTarget(*at.field, at.instance, at.missing, at.sub).equals(want); };
+        bool equal = reached(t);
         for (std::uint64_t i = 0; !equal && i < limit; ++i) {
             step();
             Target again;  // instances may have come or gone
             resolve(path, again);
-            equal = reads(again, value);
+            equal = reached(again);
             t = again;
         }
         header("until", path);
@@ -506,6 +530,7 @@ std::string Runner::execute(std::string_view text) {
     if (cmd == "set") {
         std::string path(nextToken(rest));
         if (path.empty() || rest.empty()) return "set takes PATH VALUE";
+        if (auto e = checkDepth(rest); !e.empty()) return e;
         Target t;
         if (auto e = resolve(path, t); !e.empty()) return e;
         return writePath(t, rest);

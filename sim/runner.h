@@ -69,7 +69,6 @@ private:
     std::string resolve(std::string_view path, Target& out);
     void readPath(const Target& t, JsonLine& json);
     std::string writePath(const Target& t, std::string_view value);
-    bool reads(const Target& t, std::string_view value);
     void writeStore(JsonLine& json);
     void step();
 

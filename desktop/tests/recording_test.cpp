@@ -119,4 +119,15 @@ TEST(Recording, ARecordedSessionReplaysHeadlessToTheSameState) {
     std::filesystem::remove(file);
 }
 
+TEST(Replay, AFileThatFailsToReadIsRefusedNotPlayedAsEmpty) {
+    platform::Engine engine({STANDCLEAR_SCENE_DIR, 1});
+    std::ostringstream out, err;
+    sim::Runner runner(engine, out, err);
+    desktop::Replay replay(runner);
+    std::string error;
+    // It opens, but the kernel refuses to read a process's memory from its start.
+    EXPECT_FALSE(replay.open("/proc/self/mem", error));
+    EXPECT_NE(error.find("/proc/self/mem"), std::string::npos) << error;
+}
+
 }  // namespace

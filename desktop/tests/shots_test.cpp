@@ -1,8 +1,12 @@
-// Screenshots get a name of their own: a shot from an earlier session is never replaced.
+// Screenshots get a name of their own: a shot from an earlier session is never replaced;
+// a picture that did not fit on the disk is a failure and leaves no half file.
 #include "desktop/shots.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class Shots : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         dir_ = fs::path(::testing::TempDir()) /
                ("sc_shots_" + std::to_string(::getpid()) + "_" +
@@ -77,6 +81,72 @@ TEST_F(Shots, AFolderThatCannotBeWrittenIsAFailureThatSaysSoAndLeavesNothing) {
     EXPECT_FALSE(error.empty());
     fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+/// A file size limit makes writes fail partway, as a full disk does (root cannot bypass it).
+class FullDisk {
+public:
+    FullDisk() {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tight = old_;
+        tight.rlim_cur = 40;  // a 2x2 picture is about 70 bytes
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*handler_)(int) = nullptr;
+};
+
+TEST_F(Shots, AShotThatDoesNotFitIsAFailureAndLeavesNoHalfFile) {
+    struct Case {
+        const char* name;
+        bool (*write)(Shots&, std::string&);
+    };
+    const Case cases[] = {
+        {"a screenshot",
+         [](Shots& t, std::string& error) {
+             fs::path file;
+             int next = 1;
+             return t.shoot(next, file, error);
+         }},
+        {"a named picture",
+         [](Shots& t, std::string& error) { return desktop::writePng(t.dir_ / "shot.png", 2, 2, t.pixels_, error); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        bool ok = true;
+        {
+            FullDisk full;
+            ok = c.write(*this, error);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+        EXPECT_TRUE(fs::is_empty(dir_));
+    }
+}
+
+TEST_F(Shots, ADeviceThatTakesNothingIsAFailureAndIsNotRemoved) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    std::string error;
+    EXPECT_FALSE(desktop::writePng("/dev/full", 2, 2, pixels_, error));
+    EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+    EXPECT_TRUE(fs::exists("/dev/full"));
+}
+
+TEST_F(Shots, ANamedPictureReplacesTheFileThere) {
+    std::ofstream(dir_ / "shot.png") << "older and longer than the picture, much longer, truly much longer than it";
+    std::string error;
+    ASSERT_TRUE(desktop::writePng(dir_ / "shot.png", 2, 2, pixels_, error)) << error;
+    const std::string png = read(dir_ / "shot.png");
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
 }
 
 }  // namespace

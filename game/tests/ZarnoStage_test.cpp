@@ -1,8 +1,10 @@
 // The subway run scene as a player meets it: its wiring, and a careless conductor's
 // deductions, pressing the scene's own buttons.
 #include <array>
+#include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include "doors/HomedorrRnew.h"
 #include "doors/RightController.h"
@@ -12,6 +14,7 @@
 #include "scoring/PointController.h"
 #include "signals/NewSignal.h"
 #include "sim/autopilot.h"
+#include "sim/runner.h"
 
 namespace game {
 namespace {
@@ -70,6 +73,41 @@ TEST_F(ZarnoStageTest, EveryBehaviourHasTheSceneObjectsItReaches) {
     EXPECT_GT(checked, 100);
     EXPECT_TRUE(object("scoreLabel").behaviour<PointController>());
     EXPECT_TRUE(platform::findObject("Home"));
+}
+
+// Found by fuzzing: a scenery field naming an object that is hidden every frame made the
+// controller spawn a platform of passengers every frame. Such a reference is refused.
+TEST_F(ZarnoStageTest, ASceneryFieldTakesOnlyASceneryInTheFileAndFromAScript) {
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(std::filesystem::path(STANDCLEAR_SCENE_DIR) / "ZarnoStage.json"));
+    bool changed = false;
+    std::function<void(nlohmann::json&)> misread = [&](nlohmann::json& list) {
+        for (auto& o : list) {
+            if (o.contains("behaviours"))
+                for (auto& b : o["behaviours"])
+                    if (b["class"] == "ZarnoMain") {
+                        b["fields"]["Back02"] = "Cam2";  // a camera, no scenery
+                        changed = true;
+                    }
+            if (o.contains("children")) misread(o["children"]);
+        }
+    };
+    misread(scene["objects"]);
+    ASSERT_TRUE(changed);
+    scene.erase("scene");  // the same file under a name of its own
+    std::ofstream(dir_ / "ZarnoMisread.json") << scene.dump();
+    const std::string error = engine_->loadNow("ZarnoMisread");
+    EXPECT_NE(error.find(R"(behaviour ZarnoMain, field "Back02": object "Cam2" must be tagged "Scenery")"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(engine_->activeScene(), "");
+
+    // The file as it is, and a script that points the field elsewhere.
+    start();
+    std::ostringstream out, err;
+    sim::Runner runner(*engine_, out, err);
+    EXPECT_NE(runner.execute("set ZarnoMain.Back02 Cam2").find(R"(takes an object tagged "Scenery")"), std::string::npos);
+    EXPECT_EQ(runner.execute("set ZarnoMain.Back02 Back03"), "");
+    EXPECT_EQ(main->Back02, object("Back03"));
 }
 
 TEST_F(ZarnoStageTest, PassengersWaitAtTheClosedPlatformDoorThenBoard) {

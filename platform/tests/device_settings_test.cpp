@@ -1,6 +1,7 @@
 // Device settings: compiled-in identifiers and links, the override file beside the store, the ad stand-ins.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -86,6 +87,15 @@ TEST_F(DeviceSettingsTest, BadOverrideIsOneWarningAndNothingOfItIsApplied) {
         ASSERT_EQ(lines.logs.size(), 1u);
         EXPECT_EQ(lines.logs[0], "device settings " + (dir / "device.json").string() + ": " + why + "; the defaults stay");
     }
+}
+
+TEST_F(DeviceSettingsTest, AFifoInPlaceOfTheOverrideFileIsRefusedUnread) {
+    ASSERT_EQ(::mkfifo((dir / "device.json").c_str(), 0644), 0);
+    engine->setStore(SettingsStore::open(dir / "settings.json", [](std::string_view) {}));
+    EXPECT_EQ(engine->device().settings.makerUrl, DeviceSettings{}.makerUrl);
+    ASSERT_EQ(lines.logs.size(), 1u);
+    EXPECT_EQ(lines.logs[0],
+              "device settings " + (dir / "device.json").string() + ": is not a regular file; the defaults stay");
 }
 
 TEST_F(DeviceSettingsTest, OneSettingAtATimeAsTheRunnerSetsThem) {

@@ -74,6 +74,7 @@ public:
     PictureRef picture;
     VideoClipRef video;
     ObjectRef prefab;
+    ObjectRef scenery;  ///< must be tagged "Scenery"
     // Preset, so that a null from the scene visibly clears them.
     ObjectRef cleared = ObjectRef::at(4000, 9);
     ClipRef clearedClip{77};
@@ -91,6 +92,8 @@ public:
             .field("text", &SfAll::text)
             .field("where", &SfAll::where)
             .field("target", &SfAll::target)
+            .field("scenery", &SfAll::scenery)
+            .mustBeTagged("Scenery")
             .field("label", &SfAll::label)
             .field("source", &SfAll::source)
             .field("button", &SfAll::button)
@@ -500,6 +503,10 @@ const BadFile kBadFiles[] = {
      R"({"objects": [{"name": "plain"},
                      {"name": "a", "behaviours": [{"class": "SfAll", "fields": {"label": "plain"}}]}]})",
      {R"(objects[1] "a", behaviour SfAll, field "label")", R"("plain")"}},
+    {"RefWithoutTheTagItsFieldNeeds",
+     R"({"objects": [{"name": "lamp", "tag": "Lamp"},
+                     {"name": "a", "behaviours": [{"class": "SfAll", "fields": {"scenery": "lamp"}}]}]})",
+     {R"(objects[1] "a", behaviour SfAll, field "scenery")", R"(object "lamp" must be tagged "Scenery")"}},
     {"ClipNotDeclared",
      R"({"objects": [{"name": "a", "behaviours": [{"class": "SfAll", "fields": {"clip": "horn"}}]}]})",
      {R"(field "clip")", R"("horn")"}},
@@ -567,10 +574,23 @@ const BadFile kBadFiles[] = {
     {"ShownWhenFlagGivenNumber",
      R"({"objects": [{"name": "lamp", "shownWhen": {"field": "SfAll.sharedFlag", "is": 0}}]})",
      {R"(objects[0] "lamp", shownWhen.is)", "true or false"}},
+    // Found by fuzzing: each of these once took the program down instead of being refused.
+    {"NumberBeyondADouble", "{\"objects\": [{\"name\": \"a\",\n \"position\": [0, 1e309, 0]}]}",
+     {"not valid JSON", "1e309", "line 2, column 18"}},
+    {"NestedTooDeep", nullptr, {"line 1, column ", "nested deeper than 256 levels"}},
     {"ShownWhenCountOutOfRange",
      R"({"objects": [{"name": "lamp", "shownWhen": {"field": "SfAll.sharedCount", "is": 3000000000}}]})",
      {R"(objects[0] "lamp", shownWhen.is)", "3000000000"}},
 };
+
+/// One object in another, `levels` deep, as a single line.
+std::string deepChildren(int levels) {
+    std::string text = R"({"objects": )";
+    for (int i = 0; i < levels; ++i) text += R"([{"name": "n)" + std::to_string(i) + R"(", "children": )";
+    text += "[]";
+    for (int i = 0; i < levels; ++i) text += "}]";
+    return text + "}";
+}
 
 void PrintTo(const BadFile& bad, std::ostream* os) { *os << bad.name; }
 
@@ -585,8 +605,9 @@ TEST_P(BrokenSceneFile, IsRefusedWithItsPlaceAndNothingIsBuilt) {
     const std::size_t eventsBefore = rec_.events.size();
 
     // A probe beside the fault shows that no callback of the bad file ever runs.
-    std::string text = bad.text;
-    auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+    // A null text is the fuzzer's 8,000-deep file, kept on one line (indenting it would take long).
+    std::string text = bad.text ? bad.text : deepChildren(8000);
+    auto j = bad.text ? nlohmann::ordered_json::parse(text, nullptr, false) : nlohmann::ordered_json();
     if (!j.is_discarded() && j.is_object() && j.contains("objects") && j["objects"].is_array()) {
         j["objects"].push_back(
             nlohmann::ordered_json::parse(R"({"name": "Witness", "behaviours": [{"class": "SfProbe"}]})"));
@@ -633,6 +654,14 @@ TEST_F(SceneFileTest, EveryFaultOfAFileIsReported) {
     }
     EXPECT_EQ(e.world().liveCount(), 0u);
     EXPECT_EQ(e.activeScene(), "");
+}
+
+TEST_F(SceneFileTest, ChildrenNestedJustUnderTheLimitLoad) {
+    Engine& e = start(dir_);
+    // Two brackets per level of children, and one for the file itself.
+    writeScene("sf_deep", deepChildren(static_cast<int>(kSceneMaxNesting - 1) / 2));
+    EXPECT_EQ(e.loadNow("sf_deep"), "");
+    EXPECT_EQ(e.world().liveCount(), (kSceneMaxNesting - 1) / 2);
 }
 
 TEST_F(SceneFileTest, FailedRequestedLoadLogsOnceAndTheSceneRunsOn) {

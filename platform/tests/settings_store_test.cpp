@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -177,6 +179,34 @@ TEST_F(SettingsStoreTest, SuccessfulSaveLeavesNoTempFiles) {
     EXPECT_EQ(namesIn(dir_), std::set<std::string>{"settings.json"});
 }
 
+TEST_F(SettingsStoreTest, OpeningRemovesTheTempFilesOfSavesThatWereKilled) {
+    {
+        SettingsStore store = openStore();
+        store.set("dia", 3);
+        ASSERT_TRUE(store.save());
+    }
+    // A process killed after writing its temp file and before the rename.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        writeText(file_.string() + ".tmp-" + std::to_string(::getpid()), "{\"dia\": 4}\n");
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string dead = "settings.json.tmp-" + std::to_string(child);
+    ASSERT_TRUE(fs::exists(dir_ / dead));
+    // A live process may still be saving; names that only look alike are not ours.
+    const std::string live = "settings.json.tmp-" + std::to_string(::getppid());
+    writeText(dir_ / live, "{}");
+    writeText(dir_ / "settings.json.tmp-notes", "{}");
+
+    EXPECT_EQ(openStore().get("dia"), 3);
+    EXPECT_EQ(namesIn(dir_), (std::set<std::string>{"settings.json", live, "settings.json.tmp-notes"}));
+    EXPECT_TRUE(warnings_.empty());
+}
+
 // --- failed saves ----------------------------------------------------------------
 
 class FailedSaveTest : public SettingsStoreTest {
@@ -290,6 +320,36 @@ TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndReplacedOnSave) {
         EXPECT_EQ(openStore().get("dia"), 2);
         EXPECT_EQ(readText(dir_ / aside[0]), c.text);
         EXPECT_EQ(warnings_.size(), 1u);
+    }
+}
+
+TEST_F(SettingsStoreTest, WhatIsNoRegularFileIsSetAsideUnreadLikeACorruptFile) {
+    // A FIFO once blocked the start for ever, waiting for a writer.
+    const struct {
+        const char* name;
+        void (*make)(const fs::path&);
+    } cases[] = {
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        warnings_.clear();
+        c.make(file_);
+
+        SettingsStore store = openStore();
+        EXPECT_TRUE(store.values().empty());
+        ASSERT_EQ(warnings_.size(), 1u);
+        EXPECT_NE(warnings_[0].find("not a regular file"), std::string::npos) << warnings_[0];
+        EXPECT_FALSE(fs::exists(file_));
+        ASSERT_EQ(asideFiles().size(), 1u);
+
+        store.set("dia", 2);
+        ASSERT_TRUE(store.save());
+        EXPECT_TRUE(fs::is_regular_file(file_));
+        EXPECT_EQ(openStore().get("dia"), 2);
     }
 }
 

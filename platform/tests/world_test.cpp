@@ -187,6 +187,39 @@ TEST_F(Copies, CopyTakesChildrenFieldsAndPointsItsInnerReferencesIntoItself) {
     EXPECT_EQ(Recorder::shared, 12);
 }
 
+TEST_F(Copies, ASpawnPastTheLiveObjectBoundIsRefusedWithOneLogLine) {
+    // A scene logic that spawned a platform of passengers every frame once slowed the game
+    // to a crawl. A carriage is two objects: the last one that fits leaves the count at the bound or one short.
+    constexpr std::size_t kBound = platform::World::kMaxLiveObjects;
+    std::size_t spawned = 0;
+    while (platform::spawn(carriage_, {}) && spawned <= kBound) ++spawned;
+    const std::size_t live = engine_->world().liveCount();
+    EXPECT_LE(live, kBound);
+    EXPECT_GT(live + 2, kBound);
+    EXPECT_FALSE(platform::spawn(carriage_, {}));
+    EXPECT_FALSE(platform::spawn(ghost_, {}));
+    auto refusals = [this] {
+        int n = 0;
+        for (const auto& line : events_.logLines()) n += line.find("refused") != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_TRUE(events_.logged({"spawn of \"Carriage\" refused", std::to_string(kBound) + " live objects"}));
+    frame();
+    EXPECT_EQ(engine_->world().liveCount(), live);
+
+    // Room again once objects go; a new scene starts with a log line of its own.
+    platform::destroy(find("Carriage"));
+    frame();
+    EXPECT_TRUE(platform::spawn(carriage_, {}));
+    ASSERT_EQ(engine_->loadNow("s"), "");
+    frame();
+    carriage_ = recorder(find("Spawner"))->link;
+    while (platform::spawn(carriage_, {}) && engine_->world().liveCount() <= kBound) {
+    }
+    EXPECT_EQ(refusals(), 2);
+}
+
 TEST_F(Copies, CopyMadeDuringAFrameStartsAndStepsFromTheNextFrame) {
     ObjectRef copy;
     Recorder::on("Spawner:frame", [this, &copy](Recorder&) {

@@ -154,6 +154,21 @@ TEST_F(TimeControllerTest, MinutesRunPastFiftyNineAndTheHourNeverMoves) {
     EXPECT_EQ(text("timeLabel"), face(h, m0 + 70, 61));
 }
 
+TEST_F(TimeControllerTest, AnExtremeMinuteOrSecondStopsAtTheEndOfTheRange) {
+    // Found by fuzzing with `set`: 60 x min and the steps once overflowed.
+    start("ZarnoStage", 20.5f);
+    TimeController::min = std::numeric_limits<std::int32_t>::max() - 1;
+    ZarnoMain::Station2 = true;  // two minutes more
+    frames(3, 20.5f);           // and a minute step
+    EXPECT_EQ(TimeController::min, std::numeric_limits<std::int32_t>::max());
+    EXPECT_FLOAT_EQ(TimeController::TimeTime, 60.0f * 2147483647.0f);
+    EXPECT_NE(text("timeLabel").find(":2147483647:"), std::string::npos) << text("timeLabel");
+
+    clock->NowTime = -1e30f;
+    frames(1, 0.5f);
+    EXPECT_EQ(text("timeLabel"), face(clock->zikan, std::numeric_limits<std::int32_t>::max(), -2147483647 - 1));
+}
+
 TEST_F(TimeControllerTest, EachStationAddsTwoMinutesOnceWhenItsFlagTurnsOn) {
     struct Step {
         std::vector<int> stations;  ///< ZarnoMain flags set for this frame

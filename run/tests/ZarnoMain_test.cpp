@@ -21,7 +21,7 @@ std::string object(const std::string& name, bool shown = true, const std::string
 /// ZarnoMain with every object it reaches; passenger templates are plain tagged boxes.
 std::string controllerScene() {
     std::string objects = object("Cam1") + "," + object("Cam2", false) + ",";
-    for (int n = 1; n <= 5; ++n) objects += object("Back0" + std::to_string(n)) + ",";
+    for (int n = 1; n <= 5; ++n) objects += object("Back0" + std::to_string(n), true, ", \"tag\": \"Scenery\"") + ",";
     objects += object("Home", true, ", \"id\": \"Back2\", \"position\": [-30, -2.4, -3]") + ",";
     for (int n = 1; n <= 5; ++n) objects += object("train" + std::to_string(n)) + ",";
     for (const char* n : {"ClearObj", "dummyBuzz", "Nextstation", "Housou02", "Housou03", "Housou04", "hijyoushingou",

@@ -156,6 +156,42 @@ TEST_F(PointControllerTest, EachOperationChangesScoreLabelNoticeSafetyAndTellsWh
     }
 }
 
+TEST_F(PointControllerTest, ExtremeScoresAndCountsStopAtTheEndsOfTheRange) {
+    // Found by fuzzing with `set`: each once overflowed.
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        const char* op;
+        std::int32_t score, konzatsu;  ///< before
+        std::int32_t wantScore, wantKonzatsu;
+        const char* label;  ///< after, when the operation writes it
+    } cases[] = {
+        {"AddScore", kMax, 0, kMax, 0, "2147483647 Point"},
+        {"AddScore2", kMax - 2, 0, kMax, 0, "2147483647 Point"},
+        {"ReduceScore", kMin + 3, 0, kMin, 0, "-2147483648Point"},
+        {"ReduceScore2", kMin, 0, kMin, 0, "-2147483648Point"},
+        {"addhuman", kMax, kMax, kMax, kMax, nullptr},
+        {"reducehuman", 0, kMin, 0, kMin, nullptr},
+        // In normal ranges the same steps as ever.
+        {"AddScore2", 7, 0, 12, 0, "12 Point"},
+        {"ReduceScore5", 3, 0, -7, 0, "-7Point"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " from " + std::to_string(c.score) + ", " + std::to_string(c.konzatsu));
+        start(/*comfortable=*/true);
+        PointController::score = c.score;
+        PointController::konzatsu = c.konzatsu;
+        const int handler = pc->classInfo().handlerIndex(c.op);
+        ASSERT_GE(handler, 0);
+        pc->classInfo().handlers[static_cast<std::size_t>(handler)].call(*pc);
+        EXPECT_EQ(PointController::score, c.wantScore);
+        EXPECT_EQ(PointController::konzatsu, c.wantKonzatsu);
+        if (c.label) {
+            EXPECT_EQ(label(), c.label);
+        }
+    }
+}
+
 TEST_F(PointControllerTest, SokushinFollowsTheHurryButtonAndTellsNothing) {
     start();
     events.clear();

@@ -3,9 +3,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +165,8 @@ TEST_F(CliTest, ThePlainSceneGivesExactlyItsLines) {
 
 TEST_F(CliTest, AFirstSceneThatCannotStartIsExitTwo) {
     fs::create_directories(dir_ / "empty");
+    fs::create_directories(dir_ / "huge");
+    writeFile(dir_ / "huge" / "Start.json", R"({"objects": [{"name": "a", "position": [0, 1e309, 0]}]})");
     struct Case {
         std::vector<std::string> args;
         const char* message;
@@ -173,6 +177,8 @@ TEST_F(CliTest, AFirstSceneThatCannotStartIsExitTwo) {
         {{"--scenes", STANDCLEAR_TEST_SCENE_DIR, "--scene", "runner_main"}, "RunnerTestProbe"},
         // No scene file at all: there is no first scene.
         {{"--scenes", (dir_ / "empty").string()}, "no scene files"},
+        // A number beyond a double once aborted the program.
+        {{"--scenes", (dir_ / "huge").string()}, "Start.json: line 1, column 44: not valid JSON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -182,6 +188,79 @@ TEST_F(CliTest, AFirstSceneThatCannotStartIsExitTwo) {
         EXPECT_EQ(r.exit, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(CliTest, EveryLineOfASceneFilesFaultsSaysWhereItComesFrom) {
+    const fs::path scenes = dir_ / "scenes";
+    fs::create_directories(scenes);
+    fs::copy_file(fs::path(STANDCLEAR_TEST_SCENE_DIR) / "runner_plain.json", scenes / "runner_plain.json");
+    writeFile(scenes / "Bad.json", R"({"objects": [{"name": "a", "speed": 3}, {"tag": "x"}, {"name": "b", "keep": 1}]})");
+    const std::string loads = script("frames 1\nload Bad\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {"a load in the script", {"--scenes", scenes.string(), "--scene", "runner_plain", loads}, "script:2: "},
+        {"the first scene", {"--scenes", scenes.string(), "--scene", "Bad", loads}, "standclear: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result r = sim(c.args);
+        EXPECT_EQ(r.exit, 2);
+        std::istringstream err(r.err);
+        int count = 0;
+        for (std::string line; std::getline(err, line); ++count) EXPECT_EQ(line.rfind(c.prefix, 0), 0u) << line;
+        EXPECT_EQ(count, 3) << r.err;
+    }
+}
+
+TEST_F(CliTest, AScriptThatCannotBeReadIsAnError) {
+    // The kernel refuses to read a process's memory from its start: the file opens, the reading fails.
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sim on a folder", {"sim", dir_.string()}, "it is a folder"},
+        {"shot on a folder", {"shot", "-o", (dir_ / "x.png").string(), dir_.string()}, "it is a folder"},
+        {"sim on a file that fails to read", {"sim", "/proc/self/mem"}, "cannot be read"},
+        {"shot on a file that fails to read", {"shot", "-o", (dir_ / "x.png").string(), "/proc/self/mem"}, "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result r = standclear(c.args);
+        EXPECT_EQ(r.exit, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+    }
+}
+
+TEST_F(CliTest, AShotThatCouldNotBeWrittenIsAFailureAndLeavesNoHalfPicture) {
+    const fs::path png = dir_ / "x.png";
+    {
+        // A file size limit stands in for a full disk; the child inherits it, and the ignored signal.
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tight = old;
+        tight.rlim_cur = 16 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+        Result r = standclear({"shot", "--frames", "1", "-o", png.string()});
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, handler);
+        EXPECT_NE(r.exit, 0);
+        EXPECT_NE(r.err.find("cannot write " + png.string()), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(png));
+    }
+    if (fs::exists("/dev/full")) {
+        Result r = standclear({"shot", "--frames", "1", "-o", "/dev/full"});
+        EXPECT_NE(r.exit, 0);
+        EXPECT_NE(r.err.find("cannot write /dev/full"), std::string::npos) << r.err;
+        EXPECT_TRUE(fs::exists("/dev/full"));
     }
 }
 

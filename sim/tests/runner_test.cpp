@@ -201,6 +201,18 @@ std::vector<json> only(const std::vector<json>& lines, const std::string& key, c
 
 // ---------------------------------------------------------------- output lines
 
+TEST(RunnerOutput, BytesThatAreNotUtf8ComeOutAsReplacementCharacters) {
+    Session s;
+    // A lone 0xff, a lead byte without its continuation, a surrogate; valid text passes as it is.
+    auto lines = s.run("store k\xff\xc3( 1\n"
+                       "set RunnerTestProbe.text caf\xc3\xa9 \xed\xa0\x80 \xe3\x83\x89\n"
+                       "get RunnerTestProbe.text\n"
+                       "dump\n");
+    ASSERT_EQ(lines.size(), 2u);  // each parsed as JSON, which takes only UTF-8
+    EXPECT_EQ(lines[0]["value"], "caf\u00e9 \ufffd\ufffd\ufffd \u30c9");
+    EXPECT_EQ(lines[1]["store"], json::parse(R"({"k\ufffd\ufffd(": 1})"));
+}
+
 TEST(RunnerOutput, EachCommandPrintsItsLineWithTheFrame) {
     Session s;
     ASSERT_EQ(s.startLines.size(), 1u);
@@ -587,6 +599,10 @@ TEST(RunnerScript, ABadLineStopsTheRunWithItsLineNumber) {
         const char* line;
         const char* message;  // a part of the message
     };
+    // Nested 200,000 deep: writing it back as a label's text once overflowed the stack.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::string deepSet = "set RunnerTestProbe.label.text " + deep;
+    const std::string deepUntil = "until RunnerTestProbe.count " + deep;
     const Case cases[] = {
         {"jump 3", "unknown command \"jump\""},
         {"frames", "frames takes a whole number"},
@@ -625,9 +641,11 @@ TEST(RunnerScript, ABadLineStopsTheRunWithItsLineNumber) {
         {"count Nobody", "unknown class \"Nobody\""},
         {"load nowhere", "no scene named \"nowhere\""},
         {"load", "load takes a scene name"},
+        {deepSet.c_str(), "at most 256 levels of brackets"},
+        {deepUntil.c_str(), "at most 256 levels of brackets"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(std::string(c.line).substr(0, 80));
         Session s;
         auto lines = s.run(std::string("get RunnerTestProbe.count\n# comment\n\n") + c.line +
                                "\nget RunnerTestProbe.flag\nstore runner.after 1\n",

@@ -150,8 +150,10 @@ def one_second_notice(name, text, rect, color, clip_name, size=44):
 def scenery(name, station, wall, accent):
     # The scenery's origin sits at (-69, 25, 8) while the train stands; its parts are placed
     # around the track from there.
+    # The tag says what it is: the controller's scenery fields take only objects tagged so.
     return {
         "name": name,
+        "tag": "Scenery",
         "position": SCENERY_AT_STATION,
         "children": [
             box(f"{name}Wall", [-10, -24, 12], [220, 9, 1], wall),
