@@ -36,13 +36,57 @@ inline std::string readFile(const fs::path& p) {
 
 inline void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-/// The environment without STANDCLEAR_SCENES: the binary must use the repository's scenes.
-inline std::vector<char*> cleanEnvironment() {
+/// The environment without STANDCLEAR_SCENES (the binary must use the repository's
+/// scenes) and, when asked, without a display (no window may open, whatever the shell has).
+inline std::vector<char*> cleanEnvironment(bool withoutDisplay = false) {
     std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "STANDCLEAR_SCENES=", 18) != 0) env.push_back(*e);
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "STANDCLEAR_SCENES=", 18) == 0) continue;
+        if (withoutDisplay && (std::strncmp(*e, "DISPLAY=", 8) == 0 || std::strncmp(*e, "WAYLAND_DISPLAY=", 16) == 0))
+            continue;
+        env.push_back(*e);
+    }
     env.push_back(nullptr);
     return env;
+}
+
+struct Run {
+    int exit = -1;       ///< -1 when it did not exit normally
+    std::string out, err;
+};
+
+/// Runs `standclear ARGS...` with `stdinText` on standard input; input and output go
+/// through files in `work`, so nothing can block.
+inline Run runStandclear(const fs::path& work, std::vector<std::string> args, const std::string& stdinText,
+                         bool withoutDisplay = false) {
+    const fs::path in = work / "stdin.txt", out = work / "stdout.txt", err = work / "stderr.txt";
+    writeFile(in, stdinText);
+    std::vector<std::string> argv = {STANDCLEAR_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    auto env = cleanEnvironment(withoutDisplay);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    Run r;
+    if (rc != 0) {
+        ADD_FAILURE() << "cannot start " << cargv[0] << ": " << std::strerror(rc);
+        return r;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = readFile(out);
+    r.err = readFile(err);
+    return r;
 }
 
 struct SimResult {
@@ -82,33 +126,12 @@ struct SimResult {
 /// Runs `standclear sim ARGS...` with `script` on standard input; output through files,
 /// so nothing can block.
 inline SimResult runSim(const fs::path& work, std::vector<std::string> args, const std::string& script) {
-    const fs::path in = work / "stdin.txt", out = work / "stdout.txt", err = work / "stderr.txt";
-    writeFile(in, script);
-    std::vector<std::string> argv = {STANDCLEAR_BINARY, "sim"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    auto env = cleanEnvironment();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
+    args.insert(args.begin(), "sim");
+    Run run = runStandclear(work, std::move(args), script);
     SimResult r;
-    if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << cargv[0] << ": " << std::strerror(rc);
-        return r;
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readFile(out);
-    r.err = readFile(err);
+    r.exit = run.exit;
+    r.out = std::move(run.out);
+    r.err = std::move(run.err);
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) {
         json j = json::parse(line, nullptr, false);

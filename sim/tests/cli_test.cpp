@@ -17,7 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
-extern char** environ;
+#include "sim/tests/child_process.h"
+
 
 namespace {
 
@@ -30,16 +31,8 @@ struct Result {
     std::vector<json> lines;
 };
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+using simchild::readFile;
+using simchild::writeFile;
 
 /// A fresh folder per test, removed afterwards.
 class CliTest : public ::testing::Test {
@@ -64,44 +57,12 @@ protected:
     /// Runs `standclear ARGS...` with `stdinText` as standard input and no display. The script
     /// goes through a file; output is read back from files, so nothing can block.
     Result standclear(std::vector<std::string> args, const std::string& stdinText = "", bool jsonOut = false) {
-        const fs::path in = dir_ / "stdin.txt", out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-        writeFile(in, stdinText);
-
-        std::vector<std::string> argv = {STANDCLEAR_BINARY};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> cargv;
-        for (auto& a : argv) cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-
-        // Without our own scene folder the binary must use the repo's, not whatever the shell
-        // says; and no window may open, whatever display the shell has.
-        std::vector<char*> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "STANDCLEAR_SCENES=", 18) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0 &&
-                std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
-                env.push_back(*e);
-        env.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), env.data());
-        posix_spawn_file_actions_destroy(&actions);
+        simchild::Run run = simchild::runStandclear(dir_, std::move(args), stdinText, true);
+        EXPECT_NE(run.exit, -1) << "the runner did not exit normally";
         Result r;
-        if (rc != 0) {
-            ADD_FAILURE() << "cannot start " << cargv[0] << ": " << std::strerror(rc);
-            return r;
-        }
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        EXPECT_TRUE(WIFEXITED(status)) << "the runner did not exit normally";
-        r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = readFile(out);
-        r.err = readFile(err);
+        r.exit = run.exit;
+        r.out = std::move(run.out);
+        r.err = std::move(run.err);
         std::istringstream lines(jsonOut ? r.out : "");
         for (std::string line; std::getline(lines, line);) {
             json j = json::parse(line, nullptr, false);
