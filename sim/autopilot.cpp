@@ -12,6 +12,9 @@ constexpr double kHeldPatience = 1.0;      // seconds closed before a blink-off 
 constexpr double kShortDwell = 3.0;        // boarding time of a re-opening
 constexpr double kDepartureGrace = 0.5;    // seconds for a departure to show movement
 constexpr double kSettle = 1.0;            // seconds after the start before the first press
+constexpr double kPassengerPatience = 90;  // seconds the doors stay open for people still on the move
+// The people of the classic stages, by the names they go by on the platform.
+constexpr const char* kPeople[] = {"humanIn", "kidIn", "humanOut", "humanOut (last)"};
 }  // namespace
 
 bool Autopilot::visible(const char* name) const { return engine_.world().find(name) != nullptr; }
@@ -26,10 +29,31 @@ void Autopilot::hold(const char* button, platform::InputKind kind) {
     else engine_.queueInput(platform::ObjectRef(o), kind);
 }
 
+bool Autopilot::inScene(const char* name) const {
+    const auto* all = engine_.world().named(name);
+    return all && !all->empty();
+}
+
+bool Autopilot::peopleAtTheDoors() const {
+    // Someone on the platform in front of the doors, in the doorway or still in the car
+    // on the way out.
+    for (const char* name : kPeople) {
+        const auto* all = engine_.world().named(name);
+        if (!all) continue;
+        for (const platform::GameObject* o : *all) {
+            if (o->destroyed() || !o->shownInHierarchy()) continue;
+            const platform::Vec3 p = o->worldPosition();
+            if (p.z > -7.5f && p.z < 3.5f && p.x > -20.f && p.x < 5.f) return true;
+        }
+    }
+    return false;
+}
+
 bool Autopilot::readyToDepart() {
     for (const char* lamp : kLamps)
         if (visible(lamp)) return false;
-    if (!visible("DoorOK") || !visible("Shinko")) return false;
+    // Platform doors and a departure signal, where the line has them.
+    if ((inScene("DoorOK") && !visible("DoorOK")) || (inScene("Shinko") && !visible("Shinko"))) return false;
     // Where the station has its own signal, it must release the train too.
     if (visible("EkiShingo") && !visible("EkiShinko")) return false;
     return true;
@@ -103,7 +127,8 @@ void Autopilot::beforeFrame() {
         buzzed_ = false;  // it did not move: look again
     }
 
-    const bool atStation = visible("Cam1");
+    // The standing camera shows at a stop; a stage with one camera stands when nothing moves.
+    const bool atStation = visible("Cam1") || (!inScene("Cam1") && hadPlatform_);
     const bool open = visible("CloseButton");  // shown while the doors are open or opening
     const bool doorMoving = visible("MoveObj");
 
@@ -132,6 +157,10 @@ void Autopilot::beforeFrame() {
         }
         if (announcementHolds()) {
             setActivity("doors open until the in-car announcement ends");
+            return;
+        }
+        if (peopleAtTheDoors() && now - openTime_ < kPassengerPatience) {
+            setActivity("passengers getting on and off");
             return;
         }
         press("CloseButton");

@@ -39,6 +39,8 @@ public:
 
 private:
     bool visible(const char* name) const;
+    bool inScene(const char* name) const;   ///< such an object exists, shown or not
+    bool peopleAtTheDoors() const;
     void press(const char* button);
     void hold(const char* button, platform::InputKind kind);
     bool readyToDepart();

@@ -665,7 +665,22 @@ int runSession(const Options& options, std::istream* script, std::string_view de
     if (!runner.start(scene)) return ExitBadInput;
     if (options.autopilot) runner.setAutopilot(true);
     if (script) return runner.run(*script);
-    std::istringstream builtIn{std::string(defaultScript)};
+    std::string text(defaultScript);
+    if (defaultScript == kAutopilotScript) {
+        // The run's end is its own controller's clear display: the subway run's, or the
+        // classic stage's of whichever controller class the stage uses.
+        const std::string_view runs[] = {"ZarnoMain", "Main2", "Main00", "Main1", "Main3"};
+        for (std::string_view run : runs) {
+            const platform::ClassInfo* cls = platform::Registry::global().find(run);
+            bool here = false;
+            for (platform::Behaviour* b : engine.world().behaviours())
+                here = here || (&b->classInfo() == cls && !b->gameObject().get()->destroyed());
+            if (!here) continue;
+            text.replace(text.find("ZarnoMain"), 9, run);
+            break;
+        }
+    }
+    std::istringstream builtIn{text};
     return runner.run(builtIn);
 }
 

@@ -7,6 +7,7 @@
 import sys
 
 import authoring
+import classic_stages
 import guides
 import menus
 import title
@@ -14,7 +15,7 @@ import zarno_stage
 
 
 def every_scene():
-    return [zarno_stage.scene(), *title.scenes(), *menus.scenes(), *guides.scenes()]
+    return [zarno_stage.scene(), *title.scenes(), *menus.scenes(), *guides.scenes(), *classic_stages.scenes()]
 
 
 def main(argv):

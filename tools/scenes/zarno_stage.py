@@ -574,7 +574,7 @@ def camera_controls():
 RESULT_AFTER = 2.5
 
 
-def end_of_run():
+def end_of_run(after=RESULT_AFTER, menu_call="Tomenu.LoadingNewMenu"):
     """The result panel, shown by itself a moment after the clear display.
 
     ScoreHyouji runs when the panel first starts, which is after the run's last score
@@ -596,7 +596,7 @@ def end_of_run():
         picture("Silver", "medal_silver", [x + 780, y + 30, 150, 150], shown=False),
         picture("No", "medal_none", [x + 780, y + 30, 150, 150], shown=False),
         button("ResultMenuButton", "メニューへ  MENU", [x + 60, y + 560, 420, 130],
-               [("EndOfRun", "Tomenu.LoadingNewMenu")], color=GO, size=44),
+               [("EndOfRun", menu_call)], color=GO, size=44),
         button("ResultExitButton", "終了  EXIT", [x + 520, y + 560, 420, 130],
                [("EndOfRun", "Tomenu.Taisyutu")], color=BACK, size=44),
         button("ResultMoreGamesButton", "他のゲーム  MORE GAMES", [x + 300, y + 500, 400, 44],
@@ -606,9 +606,9 @@ def end_of_run():
         # The run is over: a shade over the whole screen dims the run and keeps its own
         # controls from being pressed (or keyed) through it.
         picture("ResultShade", "result_shade", [0, 0, 1920, 1080], shown=False,
-                shownWhen={"shown": "ClearObj", "for": RESULT_AFTER}),
+                shownWhen={"shown": "ClearObj", "for": after}),
         panel("ResultPanel", "result_panel", [x, y, w, h], children, shown=False,
-              shownWhen={"shown": "ClearObj", "for": RESULT_AFTER},
+              shownWhen={"shown": "ClearObj", "for": after},
               behaviours=[{"class": "ScoreHyouji", "fields": {"Gold": "Gold", "Silver": "Silver", "No": "No",
                                                                 "AnzenMedal": "AnzenMedal",
                                                                 "TotalLabel": "ResultTotal"}}]),
