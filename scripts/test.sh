@@ -13,4 +13,6 @@ for preset in default asan; do
   echo "==> running the tests of the $preset build"
   ctest --preset "$preset" -j "$jobs"
 done
+# A short run of each fuzz target (scripts/fuzz.sh SECONDS runs them longer).
+scripts/fuzz.sh 8
 echo "==> all tests passed"
