@@ -39,6 +39,17 @@ inline std::string_view skipBlanks(std::string_view s) {
     return s;
 }
 
+/// The line without its comment, as the runner reads it: '#' outside a quoted text starts one.
+inline std::string_view withoutComment(std::string_view s) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && quoted) ++i;
+        else if (s[i] == '"') quoted = !quoted;
+        else if (s[i] == '#' && !quoted) return s.substr(0, i);
+    }
+    return s;
+}
+
 /// One word, quoted text or bracketed list, as the runner splits its lines.
 inline std::string_view token(std::string_view& s) {
     s = skipBlanks(s);
@@ -70,7 +81,7 @@ inline std::string boundFrames(std::string_view script, std::uint64_t cap) {
     const std::string capText = std::to_string(cap);
     while (!script.empty()) {
         const std::size_t nl = script.find('\n');
-        std::string_view line = script.substr(0, nl);
+        std::string_view line = detail::withoutComment(script.substr(0, nl));
         script.remove_prefix(nl == std::string_view::npos ? script.size() : nl + 1);
         std::string_view rest = line;
         const std::string_view cmd = detail::token(rest);
@@ -86,7 +97,11 @@ inline std::string boundFrames(std::string_view script, std::uint64_t cap) {
         } else if (cmd == "until") {
             // PATH VALUE [N]: a third word is the limit; without it one is added.
             detail::token(rest);
-            detail::token(rest);
+            if (detail::token(rest).empty()) {  // no value: the runner refuses the line
+                out.append(line);
+                out += '\n';
+                continue;
+            }
             std::string_view limit = detail::skipBlanks(rest);
             out.append(line.substr(0, line.size() - limit.size()));
             out.append(limit.empty() ? " " + capText : capText);
