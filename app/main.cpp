@@ -107,9 +107,13 @@ bool parseStorePreset(const std::string& text, std::pair<std::string, std::int32
 }
 
 bool parsePictureSize(const std::string& text, int& width, int& height) {
+    // from_chars refuses a number past the int range, where scanf's %d would wrap it round.
     int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+    const char* end = text.data() + text.size();
+    auto first = std::from_chars(text.data(), end, w);
+    if (first.ec != std::errc() || first.ptr == end || (*first.ptr != 'x' && *first.ptr != 'X')) return false;
+    auto second = std::from_chars(first.ptr + 1, end, h);
+    if (second.ec != std::errc() || second.ptr != end) return false;
     if (w < 1 || h < 1 || w > 8192 || h > 8192) return false;
     width = w;
     height = h;

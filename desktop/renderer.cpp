@@ -418,7 +418,7 @@ struct PersonState {
     float speed = 0;   ///< smoothed speed over the ground
 };
 
-constexpr std::size_t kBatchVertices = 6 * 4096;
+constexpr std::size_t kBatchVertices = std::size_t{6} * 4096;
 constexpr float kPi = 3.14159265f;
 
 }  // namespace
@@ -1239,7 +1239,7 @@ void Renderer::Impl::drawDemo(Demo demo, const Frame& f, float t, float length) 
                 const float start = 0.35f + 0.13f * static_cast<float>(i);
                 const float s = smooth01((p - start) / 0.12f);
                 if (s >= 1) continue;  // aboard
-                float from = doorU[door] + (door == 0 ? -0.12f : 0.12f) * static_cast<float>(1 + i / 2);
+                float from = doorU[door] + (door == 0 ? -0.12f : 0.12f) * static_cast<float>(1 + i / 2);  // NOLINT(bugprone-integer-division): whole pairs
                 float u = from + (doorU[door] - from) * s;
                 float rise = s > 0.7f ? (s - 0.7f) / 0.3f : 0;  // stepping up into the car
                 drawPerson2D(f.X(u), feet - f.h * 0.14f * rise, tall * (1 - 0.15f * rise), kPeople[i]);

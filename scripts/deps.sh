@@ -8,6 +8,9 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
           libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libegl1-mesa libopenal-dev libstb-dev fonts-vlgothic
           xvfb xauth xdotool python3)
+# The fuzz targets and the static checks: clang with its libFuzzer and sanitizer runtimes
+# (libclang-rt-14-dev), clang-tidy with run-clang-tidy.
+packages+=(clang-14 libclang-rt-14-dev clang-tidy-14)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -13,4 +13,8 @@ for preset in default asan; do
   echo "==> running the tests of the $preset build"
   ctest --preset "$preset" -j "$jobs"
 done
+# Static checks over our own sources, from the optimised build's compile commands.
+scripts/tidy.sh build/default
+# A short run of each fuzz target (scripts/fuzz.sh SECONDS runs them longer).
+scripts/fuzz.sh 8
 echo "==> all tests passed"

@@ -190,6 +190,10 @@ TEST_F(CliTest, AScriptThatCannotBeReadIsAnError) {
         {"shot on a folder", {"shot", "-o", (dir_ / "x.png").string(), dir_.string()}, "it is a folder"},
         {"sim on a file that fails to read", {"sim", "/proc/self/mem"}, "cannot be read"},
         {"shot on a file that fails to read", {"shot", "-o", (dir_ / "x.png").string(), "/proc/self/mem"}, "cannot be read"},
+        // A width past the int range once wrapped round to 640 and drew a picture.
+        {"shot size that wraps round", {"shot", "--size", "4294967936x480", "-o", (dir_ / "x.png").string()}, "--size takes WxH"},
+        {"shot size past any int", {"shot", "--size", "99999999999x480", "-o", (dir_ / "x.png").string()}, "--size takes WxH"},
+        {"shot size with more after it", {"shot", "--size", "640x480x2", "-o", (dir_ / "x.png").string()}, "--size takes WxH"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
