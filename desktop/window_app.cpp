@@ -496,7 +496,8 @@ int playInWindow(const WindowOptions& options) {
                 status = sim::ExitBadInput;
             }
         }
-        if (status == sim::ExitOk && !replay && !runner.start(scene)) status = sim::ExitBadInput;
+        // A replay starts where `standclear sim` starts its script, so that both print the same events.
+        if (status == sim::ExitOk && !runner.start(scene)) status = sim::ExitBadInput;
         std::optional<Replay> cues;
         if (status == sim::ExitOk && options.cues) {
             cues.emplace(runner);

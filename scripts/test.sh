@@ -13,4 +13,6 @@ for preset in default asan; do
   echo "==> running the tests of the $preset build"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "==> the browser build, played in headless Chromium"
+tests/web/run.sh
 echo "==> all tests passed"

@@ -99,6 +99,9 @@ EMSCRIPTEN_KEEPALIVE void sc_start() {
             // A shared run: its script plays, and every event shows as `standclear sim` prints it.
             options.replay = "/tmp/shared-run.txt";
             options.record.reset();
+            // It plays with a store of its own, as `standclear sim` does: the script sets what
+            // it needs, and the player's progress is neither read nor touched.
+            options.session.dataDir.reset();
             options.session.events = kAllEvents;
         }
     }
