@@ -119,20 +119,8 @@ struct App final : WindowControl {
     /// A full-screen ad is up: it covers the game, and only its close button takes input.
     const platform::FullScreenAd* ad() const { return engine->device().fullScreenAd(); }
 
-    /// The pointer on the canvas.
-    CanvasPoint pointer() {
-        double x, y;
-        glfwGetCursorPos(window, &x, &y);
-        int ww, wh, fw, fh;
-        glfwGetWindowSize(window, &ww, &wh);
-        glfwGetFramebufferSize(window, &fw, &fh);
-        // The cursor is in window units; drawing is in framebuffer pixels (they differ on dense screens).
-        double px = ww > 0 ? x * fw / ww : x;
-        double py = wh > 0 ? y * fh / wh : y;
-        return renderer->mapping(fw, fh).toCanvas(static_cast<float>(px), static_cast<float>(py));
-    }
-
-    /// Framebuffer pixels of the mouse pointer.
+    /// Framebuffer pixels of the mouse pointer. The cursor is in window units; drawing is in
+    /// framebuffer pixels (they differ on dense screens).
     std::pair<float, float> pointerPixels() {
         double x, y;
         glfwGetCursorPos(window, &x, &y);
@@ -242,11 +230,6 @@ struct App final : WindowControl {
         if (!gameInputOpen(*engine) && kind != platform::InputKind::Up) return;
         engine->queueInput(platform::ObjectRef(button), kind);
         if (recorder) recorder->input(engine->frame(), kind, button->name);
-    }
-
-    platform::GameObject* underPointer() {
-        CanvasPoint c = pointer();
-        return buttonAt(engine->world(), c.x, c.y);
     }
 
     void toggleFullscreen() {
@@ -458,8 +441,12 @@ int playInWindow(const WindowOptions& options) {
         runner.setEventFilter(o.events.empty() ? std::set<std::string, std::less<>>{"(none)"} : o.events);
         runner.setFrameTime(kDt);
         if (o.dataDir)
-            engine.setStore(platform::SettingsStore::open(*o.dataDir / "settings.json",
-                                                          [&engine](std::string_view l) { engine.log(l); }));
+            // A store set aside is said on the terminal (the browser's console) as well: the
+            // window prints no log events unless asked.
+            engine.setStore(platform::SettingsStore::open(*o.dataDir / "settings.json", [&engine](std::string_view l) {
+                std::cerr << "standclear: " << l << "\n";
+                engine.log(l);
+            }));
         for (const auto& [k, v] : o.store) engine.store().set(k, v);
 
         // Links open in the system's browser; Device::openUrl lets only web addresses through.

@@ -249,6 +249,18 @@ def main():
             print(f"  page {len(page_events)} lines, desktop {len(desktop_events)} lines")
         check(same and len(page_events) > 10,
               f"the shared link's replay shows the events `standclear sim` prints ({len(page_events)} lines)")
+
+        # A stored file that cannot be read is set aside with a warning, and the game starts fresh.
+        b.call("Page.navigate", url=server.url(""))
+        b.wait_for("window.Module && Module.scStats && Module.scStats.frames > 0", 60, "the first frame")
+        b.evaluate("new Promise((done) => { Module.FS.writeFile('/data/settings.json', '{\"Point\": 12, broken');"
+                   " Module.FS.syncfs(false, done); })")
+        b.lines.clear()
+        b.call("Page.navigate", url=server.url(""))
+        b.wait_for("window.Module && Module.scStats && Module.scStats.frames > 0", 60, "the first frame")
+        aside = b.evaluate("Module.FS.readdir('/data').filter((f) => f.startsWith('settings.json.corrupt-'))")
+        warned = [l for l in b.lines if "settings.json" in l and "standclear:" in l]
+        check(len(aside) == 1 and warned, f"a corrupt stored file is set aside with a warning ({aside}, {warned[:1]})")
         check(not b.exceptions, f"no uncaught errors on the page {b.exceptions[:3]}")
     finally:
         b.close()
