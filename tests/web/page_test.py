@@ -187,7 +187,6 @@ def main():
               f"two fingers press two buttons at once, the held one held until its finger lifts ({presses[:6]})")
         cleared = play_run(b, fingers, shots)
         check(cleared, "the subway run is played to its end by touches")
-        b.screenshot(shots / "shot-web-cleared.png")
         b.wait_for("Module.scStats.storeKept > 0", 120, "the store kept in IndexedDB after the run's save")
         saved = json.loads(b.evaluate("Module.FS.readFile('/data/settings.json', {encoding: 'utf8'})"))
         link = b.evaluate("Module.scShareLink()")
