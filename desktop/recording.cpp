@@ -11,30 +11,35 @@ Recorder::Recorder(const std::filesystem::path& file, std::uint64_t seed, platfo
                    std::string_view scene)
     : out_(file) {
     if (!out_) return;
-    out_ << "# Stand Clear, recorded in the window. Replay headless: standclear sim " << file.filename().string()
-         << "\n";
-    out_ << "seed " << seed << "\n";
-    out_ << "month " << engine.device().localMonth() << "\n";
-    for (const auto& [key, value] : engine.store().values()) out_ << "store " << key << " " << value << "\n";
-    out_ << "load " << scene << "\n";
+    put("# Stand Clear, recorded in the window. Replay headless: standclear sim ", file.filename().string(), "\n");
+    put("seed ", seed, "\n");
+    put("month ", engine.device().localMonth(), "\n");
+    for (const auto& [key, value] : engine.store().values()) put("store ", key, " ", value, "\n");
+    put("load ", scene, "\n");
 }
 
 void Recorder::input(std::uint64_t framesRun, platform::InputKind kind, std::string_view button) {
     if (!out_) return;
     if (framesRun > written_) {
-        out_ << "frames " << (framesRun - written_) << "\n";
+        put("frames ", framesRun - written_, "\n");
         written_ = framesRun;
     }
     const char* what = kind == platform::InputKind::Click ? "click" : kind == platform::InputKind::Down ? "down" : "up";
-    out_ << what << " " << button << "\n";
+    put(what, " ", button, "\n");
 }
 
 void Recorder::finish(std::uint64_t framesRun) {
     if (!out_) return;
-    if (framesRun > written_) out_ << "frames " << (framesRun - written_) << "\n";
+    if (framesRun > written_) put("frames ", framesRun - written_, "\n");
     written_ = framesRun;
-    out_ << "dump\n";
+    put("dump\n");
     out_.flush();
+}
+
+std::string Recorder::soFar(std::uint64_t framesRun) const {
+    std::string s = text_.str();
+    if (framesRun > written_) s += "frames " + std::to_string(framesRun - written_) + "\n";
+    return s + "dump\n";
 }
 
 bool Replay::open(const std::filesystem::path& file, std::string& error) {

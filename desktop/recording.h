@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,18 @@ public:
     void input(std::uint64_t framesRun, platform::InputKind kind, std::string_view button);
     /// Closes the script after `framesRun` frames.
     void finish(std::uint64_t framesRun);
+    /// The script as it would read if the run ended after `framesRun` frames (for sharing
+    /// a run while it goes on).
+    std::string soFar(std::uint64_t framesRun) const;
 
 private:
+    template <class... T>
+    void put(const T&... parts) {
+        (out_ << ... << parts);
+        (text_ << ... << parts);
+    }
     std::ofstream out_;
+    std::ostringstream text_;
     std::uint64_t written_ = 0;  ///< frames the script has run so far
 };
 

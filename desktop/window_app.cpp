@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <optional>
 #include <iostream>
 #include <sstream>
@@ -64,13 +65,20 @@ public:
 /// drawing, and the sound already playing, go on).
 enum class Overlay { None, Help, Paused, ConfirmQuit };
 
-struct App {
+struct App final : WindowControl {
     platform::Engine* engine = nullptr;
     Renderer* renderer = nullptr;
     AudioOutput* audio = nullptr;
     Recorder* recorder = nullptr;
     GLFWwindow* window = nullptr;
-    platform::ObjectRef pressed;      ///< the button under the pointer when it went down
+    /// What each finger (the mouse is finger 0) holds: the button it went down on, or the
+    /// joystick it steers.
+    struct Finger {
+        platform::ObjectRef button;
+        platform::ObjectRef joystick;
+    };
+    std::map<int, Finger> fingers;
+    bool hidden = false;              ///< the page is hidden: no logic frames
     platform::ObjectRef focus;        ///< the button Enter presses (menus by keyboard)
     Overlay overlay = Overlay::None;
     bool captions = true;
@@ -93,7 +101,7 @@ struct App {
     };
     std::vector<Flash> flashes;
 
-    bool logicStopped() const { return overlay != Overlay::None || replayEnded; }
+    bool logicStopped() const { return overlay != Overlay::None || replayEnded || hidden; }
 
     static double now() { return glfwGetTime(); }
 
@@ -111,18 +119,100 @@ struct App {
     /// A full-screen ad is up: it covers the game, and only its close button takes input.
     const platform::FullScreenAd* ad() const { return engine->device().fullScreenAd(); }
 
-    /// The pointer on the canvas.
-    CanvasPoint pointer() {
+    /// Framebuffer pixels of the mouse pointer. The cursor is in window units; drawing is in
+    /// framebuffer pixels (they differ on dense screens).
+    std::pair<float, float> pointerPixels() {
         double x, y;
         glfwGetCursorPos(window, &x, &y);
         int ww, wh, fw, fh;
         glfwGetWindowSize(window, &ww, &wh);
         glfwGetFramebufferSize(window, &fw, &fh);
-        // The cursor is in window units; drawing is in framebuffer pixels (they differ on dense screens).
-        double px = ww > 0 ? x * fw / ww : x;
-        double py = wh > 0 ? y * fh / wh : y;
-        return renderer->mapping(fw, fh).toCanvas(static_cast<float>(px), static_cast<float>(py));
+        return {static_cast<float>(ww > 0 ? x * fw / ww : x), static_cast<float>(wh > 0 ? y * fh / wh : y)};
     }
+
+    CanvasPoint canvasOf(float px, float py) {
+        int fw, fh;
+        glfwGetFramebufferSize(window, &fw, &fh);
+        return renderer->mapping(fw, fh).toCanvas(px, py);
+    }
+
+    /// The shown joystick whose pad holds the canvas point, if any.
+    platform::GameObject* joystickAt(CanvasPoint c) {
+        for (platform::GameObject* o : engine->world().objects()) {
+            if (!o->joystick || o->destroyed() || !o->shownInHierarchy()) continue;
+            const platform::ScreenRect& r = o->joystick->rect;
+            if (c.x >= r.x && c.x < r.x + r.w && c.y >= r.y && c.y < r.y + r.h) return o;
+        }
+        return nullptr;
+    }
+
+    /// The stick follows its finger: the offset from the pad's centre, a half pad's width
+    /// being full deflection, up positive.
+    static void steer(platform::GameObject& o, CanvasPoint c) {
+        platform::Joystick& j = *o.joystick;
+        const float hw = std::max(j.rect.w / 2, 1.0f), hh = std::max(j.rect.h / 2, 1.0f);
+        j.horizontal = std::clamp((c.x - (j.rect.x + hw)) / hw, -1.0f, 1.0f);
+        j.vertical = std::clamp(((j.rect.y + hh) - c.y) / hh, -1.0f, 1.0f);
+    }
+
+    // While watching or with the game stopped a finger presses nothing; lifting it still
+    // finishes a press that began before.
+    void fingerDown(int id, float px, float py) override {
+        fingerUp(id);  // a finger that went down twice without a lift (a lost touch end)
+        if (logicStopped()) return;
+        CanvasPoint c = canvasOf(px, py);
+        if (!gameInputOpen(*engine)) {
+            pressPointer(*engine, c.x, c.y);  // the ad's close button, or nothing
+            return;
+        }
+        if (watching) return;
+        platform::GameObject* hit = pressPointer(*engine, c.x, c.y);
+        if (!hit) {
+            if (platform::GameObject* stick = joystickAt(c)) {
+                fingers[id].joystick = platform::ObjectRef(stick);
+                steer(*stick, c);
+            }
+            return;
+        }
+        fingers[id].button = platform::ObjectRef(hit);
+        send(hit, platform::InputKind::Down);
+    }
+
+    void fingerMove(int id, float px, float py) override {
+        auto it = fingers.find(id);
+        if (it == fingers.end()) return;
+        CanvasPoint c = canvasOf(px, py);
+        if (platform::GameObject* stick = it->second.joystick.get()) {
+            if (stick->joystick) steer(*stick, c);
+            return;
+        }
+        // A hold lasts while its finger stays on the button: sliding off lets go (no click).
+        platform::GameObject* down = it->second.button.get();
+        if (down && buttonAt(engine->world(), c.x, c.y) != down) {
+            fingers.erase(it);
+            send(down, platform::InputKind::Up);
+        }
+    }
+
+    void fingerUp(int id) override {
+        auto it = fingers.find(id);
+        if (it == fingers.end()) return;
+        Finger f = it->second;
+        fingers.erase(it);
+        if (platform::GameObject* stick = f.joystick.get(); stick && stick->joystick) {
+            stick->joystick->horizontal = stick->joystick->vertical = 0;
+            return;
+        }
+        platform::GameObject* down = f.button.get();
+        if (!down) return;
+        send(down, platform::InputKind::Up);
+        // A click is a press and release on the same button; the finger never left it.
+        if (!logicStopped()) send(down, platform::InputKind::Click);
+    }
+
+    std::string recordedScript() override { return recorder ? recorder->soFar(engine->frame()) : std::string(); }
+
+    void setHidden(bool h) override { hidden = h; }
 
     /// Window units (what the cursor and xdotool use) of a canvas point.
     std::pair<int, int> windowPoint(float cx, float cy) {
@@ -140,11 +230,6 @@ struct App {
         if (!gameInputOpen(*engine) && kind != platform::InputKind::Up) return;
         engine->queueInput(platform::ObjectRef(button), kind);
         if (recorder) recorder->input(engine->frame(), kind, button->name);
-    }
-
-    platform::GameObject* underPointer() {
-        CanvasPoint c = pointer();
-        return buttonAt(engine->world(), c.x, c.y);
     }
 
     void toggleFullscreen() {
@@ -167,27 +252,19 @@ App* appOf(GLFWwindow* w) { return static_cast<App*>(glfwGetWindowUserPointer(w)
 void onMouseButton(GLFWwindow* w, int button, int action, int) {
     App* app = appOf(w);
     if (button != GLFW_MOUSE_BUTTON_LEFT) return;
-    // While watching or with the game stopped the pointer presses nothing; a release
-    // still finishes a press that began before.
-    if (action == GLFW_PRESS) {
-        if (app->logicStopped()) return;
-        CanvasPoint c = app->pointer();
-        if (!gameInputOpen(*app->engine)) {
-            pressPointer(*app->engine, c.x, c.y);  // the ad's close button, or nothing
-            return;
-        }
-        if (app->watching) return;
-        platform::GameObject* hit = pressPointer(*app->engine, c.x, c.y);
-        app->pressed = platform::ObjectRef(hit);
-        app->send(hit, platform::InputKind::Down);
-    } else if (action == GLFW_RELEASE) {
-        platform::GameObject* down = app->pressed.get();
-        app->pressed = {};
-        if (!down) return;
-        app->send(down, platform::InputKind::Up);
-        // A click is a press and release on the same button.
-        if (app->underPointer() == down && !app->logicStopped()) app->send(down, platform::InputKind::Click);
+    auto [px, py] = app->pointerPixels();
+    if (action == GLFW_PRESS) app->fingerDown(0, px, py);
+    else if (action == GLFW_RELEASE) {
+        app->fingerMove(0, px, py);
+        app->fingerUp(0);
     }
+}
+
+void onCursor(GLFWwindow* w, double, double) {
+    App* app = appOf(w);
+    if (app->fingers.empty()) return;
+    auto [px, py] = app->pointerPixels();
+    app->fingerMove(0, px, py);
 }
 
 /// Menus by keyboard: Tab (Shift+Tab back), and the arrow keys where the scene has no game
@@ -364,12 +441,18 @@ int playInWindow(const WindowOptions& options) {
         runner.setEventFilter(o.events.empty() ? std::set<std::string, std::less<>>{"(none)"} : o.events);
         runner.setFrameTime(kDt);
         if (o.dataDir)
-            engine.setStore(platform::SettingsStore::open(*o.dataDir / "settings.json",
-                                                          [&engine](std::string_view l) { engine.log(l); }));
+            // A store set aside is said on the terminal (the browser's console) as well: the
+            // window prints no log events unless asked.
+            engine.setStore(platform::SettingsStore::open(*o.dataDir / "settings.json", [&engine](std::string_view l) {
+                std::cerr << "standclear: " << l << "\n";
+                engine.log(l);
+            }));
         for (const auto& [k, v] : o.store) engine.store().set(k, v);
 
         // Links open in the system's browser; Device::openUrl lets only web addresses through.
-        engine.device().setUrlOpener([](std::string_view url) { return platform::Device::openWithSystem(url); });
+        if (options.openUrl) engine.device().setUrlOpener(options.openUrl);
+        else engine.device().setUrlOpener([](std::string_view url) { return platform::Device::openWithSystem(url); });
+        for (platform::EventSink* sink : options.sinks) engine.addSink(sink);
 
         AudioOutput audio;
         engine.addSink(&audio);
@@ -400,7 +483,8 @@ int playInWindow(const WindowOptions& options) {
                 status = sim::ExitBadInput;
             }
         }
-        if (status == sim::ExitOk && !replay && !runner.start(scene)) status = sim::ExitBadInput;
+        // A replay starts where `standclear sim` starts its script, so that both print the same events.
+        if (status == sim::ExitOk && !runner.start(scene)) status = sim::ExitBadInput;
         std::optional<Replay> cues;
         if (status == sim::ExitOk && options.cues) {
             cues.emplace(runner);
@@ -485,6 +569,7 @@ int playInWindow(const WindowOptions& options) {
 
         glfwSetWindowUserPointer(window, &app);
         glfwSetMouseButtonCallback(window, onMouseButton);
+        glfwSetCursorPosCallback(window, onCursor);
         glfwSetKeyCallback(window, onKey);
 
         using Clock = std::chrono::steady_clock;
@@ -494,7 +579,9 @@ int playInWindow(const WindowOptions& options) {
         std::string preparedScene;
         std::vector<const platform::GameObject*> pressedNow;
         pressedNow.reserve(8);
-        while (status == sim::ExitOk && !glfwWindowShouldClose(window)) {
+        // One drawn frame and the logic frames due by now; false once the window is done.
+        auto frame = [&]() -> bool {
+            if (status != sim::ExitOk || glfwWindowShouldClose(window)) return false;
             glfwPollEvents();
             auto now = Clock::now();
             backlog += std::min(std::chrono::duration<double>(now - last).count(), 0.25) * app.speed;
@@ -571,7 +658,8 @@ int playInWindow(const WindowOptions& options) {
                 draw.captions = app.captions;
                 draw.shownCaptions = captionBoard.shown();
                 pressedNow.clear();
-                if (platform::GameObject* p = app.pressed.get()) pressedNow.push_back(p);
+                for (const auto& [id, f] : app.fingers)
+                    if (platform::GameObject* p = f.button.get()) pressedNow.push_back(p);
                 std::erase_if(app.flashes, [&](const App::Flash& f) { return f.until < real || !f.button.get(); });
                 for (const auto& f : app.flashes) pressedNow.push_back(f.button.get());
                 draw.pressedButtons = pressedNow;
@@ -619,12 +707,18 @@ int playInWindow(const WindowOptions& options) {
             } else {
                 glfwWaitEventsTimeout(kDt);  // minimised: keep the game's time going without spinning
             }
-        }
+            return true;
+        };
+        if (options.opened) options.opened(app);
+        if (options.loop) options.loop(frame);
+        else
+            while (frame()) {}
         if (recorder) recorder->finish(engine.frame());
         renderer.release();
         engine.removeSink(&audio);
         engine.removeSink(&scores);
         engine.removeSink(&captionBoard);
+        for (platform::EventSink* sink : options.sinks) engine.removeSink(sink);
     }
     glfwDestroyWindow(window);
     glfwTerminate();

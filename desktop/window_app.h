@@ -2,12 +2,31 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "sim/runner.h"
 
 namespace desktop {
+
+/// What the page around a window may do once the window is open (a browser page feeds its
+/// touches and reads the recorded run through it). Positions are framebuffer pixels.
+class WindowControl {
+public:
+    virtual ~WindowControl() = default;
+    /// Fingers by id, several at once: a finger presses the button or takes the joystick it
+    /// lands on; a hold lasts while the finger stays on its button. The mouse is finger 0.
+    virtual void fingerDown(int id, float px, float py) = 0;
+    virtual void fingerMove(int id, float px, float py) = 0;
+    virtual void fingerUp(int id) = 0;
+    /// The run so far as a sim script (empty when the window does not record).
+    virtual std::string recordedScript() = 0;
+    /// Stops the logic frames while the page is hidden (drawing goes on when it is shown).
+    virtual void setHidden(bool hidden) = 0;
+};
 
 struct WindowOptions {
     sim::Options session;                          ///< scene, seed, store folder, presets
@@ -21,6 +40,17 @@ struct WindowOptions {
     bool demo = false;            ///< the autopilot plays, pressing the buttons itself (attract mode)
     bool closeAfterReplay = false;  ///< close the window when the replay has ended (for tests)
     std::filesystem::path shotFolder = ".";        ///< where F12 saves screenshots
+
+    // Where the window lives. Unset, it is a desktop window; a browser page sets them.
+    /// Runs `frame` until it returns false. Unset: a plain loop here. A browser page hands
+    /// it to its animation frames instead (and never returns).
+    std::function<void(std::function<bool()>)> loop;
+    /// More listeners of the game's events (the page keeps its store on a "save" event).
+    std::vector<platform::EventSink*> sinks;
+    /// Told the window's controls once it is open.
+    std::function<void(WindowControl&)> opened;
+    /// Opens a link; unset: the system's browser. Only web addresses reach it.
+    std::function<bool(std::string_view)> openUrl;
 };
 
 /// Writes what the bound framebuffer shows as a new PNG in `folder` (never replacing a

@@ -17,4 +17,6 @@ done
 scripts/tidy.sh build/default
 # A short run of each fuzz target (scripts/fuzz.sh SECONDS runs them longer).
 scripts/fuzz.sh 8
+echo "==> the browser build, played in headless Chromium"
+tests/web/run.sh
 echo "==> all tests passed"

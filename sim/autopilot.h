@@ -1,4 +1,5 @@
-// The autopilot: a careful conductor who plays the subway run by what a player sees.
+// The autopilot: a careful conductor who plays the subway run and the classic stages by
+// what a player sees.
 #pragma once
 
 #include <cstdint>
