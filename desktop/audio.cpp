@@ -3,10 +3,12 @@
 // can layer several clips, and taken back when they finish or are stopped.
 #include "desktop/audio.h"
 
+#include <chrono>
 #include <AL/al.h>
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
@@ -310,6 +312,29 @@ void AudioOutput::preload() {
         Clip& clip = clips_[static_cast<std::size_t>(clipIndex(all[id].name))];
         ensureMade(clip, describe(clip));
     }
+}
+
+bool AudioOutput::preloadSome(double budgetMs) {
+    platform::Engine* engine = platform::Engine::current();
+    if (!engine || !current()) return false;
+    const auto& all = engine->assets().all();
+    // Everything was made for this scene: nothing to look at until the next one.
+    if (preloadedScene_ == engine->activeScene() && preloadedSize_ == all.size()) return false;
+    const auto start = std::chrono::steady_clock::now();
+    if (preloadNext_ >= all.size()) preloadNext_ = 1;
+    for (std::size_t looked = 0; looked + 1 < all.size(); ++looked) {
+        std::size_t id = preloadNext_;
+        preloadNext_ = id + 1 < all.size() ? id + 1 : 1;
+        if (all[id].kind != platform::AssetKind::Clip) continue;
+        Clip& clip = clips_[static_cast<std::size_t>(clipIndex(all[id].name))];
+        if (clip.made && clip.length == all[id].length && clip.params == all[id].params) continue;
+        ensureMade(clip, describe(clip));
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= budgetMs)
+            return true;
+    }
+    preloadedScene_ = engine->activeScene();
+    preloadedSize_ = all.size();
+    return false;
 }
 
 void AudioOutput::setMuted(bool muted) {

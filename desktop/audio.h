@@ -59,6 +59,11 @@ public:
     void stopAll();
     /// Synthesizes every clip the current engine knows now, so that no first play waits.
     void preload();
+    /// The same, a little at a time: synthesizes clips not yet made for up to `budgetMs`
+    /// and says whether any are left. Called once a frame, it lets the first frame show at
+    /// once instead of after every sound is made (a clip played before its turn is made
+    /// when it plays, as always).
+    bool preloadSome(double budgetMs);
 
     /// Silences the output without forgetting the master volume.
     void setMuted(bool muted);
@@ -125,6 +130,9 @@ private:
     bool reported_ = false;
 
     std::vector<Clip> clips_;
+    std::size_t preloadNext_ = 1;   ///< asset id preloadSome looks at next
+    std::string preloadedScene_;    ///< every clip was made while this scene was loaded...
+    std::size_t preloadedSize_ = 0; ///< ...and the asset table had this many entries
     NameIndex clipByName_;
     std::vector<std::string> owners_;   ///< names of the source objects that played
     NameIndex ownerByName_;

@@ -493,8 +493,6 @@ int playInWindow(const WindowOptions& options) {
                 status = sim::ExitBadInput;
             }
         }
-        audio.preload();
-
         App app;
         app.engine = &engine;
         app.renderer = &renderer;
@@ -704,6 +702,9 @@ int playInWindow(const WindowOptions& options) {
                 }
                 glfwSwapBuffers(window);
                 drawMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                // The sounds are made between frames, a few milliseconds' worth each time, so the
+                // first frame shows at once; a clip played before its turn is made as it plays.
+                audio.preloadSome(4.0);
             } else {
                 glfwWaitEventsTimeout(kDt);  // minimised: keep the game's time going without spinning
             }
