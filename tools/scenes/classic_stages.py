@@ -319,6 +319,11 @@ def platform(n, origin, marks_at, express=False):
     return {"name": "Home", "id": f"Home{n}", "children": children}
 
 
+# The sceneries' ceiling slab is 5.2 to 5.8 high: the light panels hang just below it, where
+# they can be seen (inside it only a lamp's glow would show).
+CEILING_LIGHT_Y = 5.1
+
+
 def ceiling_lights(cfg):
     """Back2: the row of ceiling lights that moves with the sceneries. Where a controller
     sets it down short of where its arrival ends, the lights repeat at that distance, so
@@ -326,7 +331,7 @@ def ceiling_lights(cfg):
     height would sum into one white blaze down the platform."""
     origin = cfg["platform"]
     step = 21.25 / 3
-    lights = [box("CeilingLight", sub([x * step - 150, 5.5, -2.5], origin), [2.2, 0.12, 0.5], "#fff4d8",
+    lights = [box("CeilingLight", sub([x * step - 150, CEILING_LIGHT_Y, -2.5], origin), [2.2, 0.12, 0.5], "#fff4d8",
                   id=f"CeilingLight{x}") for x in range(40)]
     return {"name": "CeilingLights", "id": "Back2", "position": list(origin), "children": lights}
 
