@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +42,15 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;   // every logic frame, so a recording replays exactly
 constexpr int kMaxCatchUp = 5;        // frames run for one drawn frame before the backlog is dropped
 constexpr double kDemoEndSeconds = 10; // the demo shows a cleared run this long before it starts again
-constexpr std::string_view kRunScene = "ZarnoStage";  // the run the autopilot knows how to play
+constexpr std::uint64_t kAdviceWaitFrames = 180;  // an advised click that has not come by then is given up
+// The scenes the autopilot knows how to play: the subway run and the classic stages.
+constexpr std::array<std::string_view, 11> kPlayedScenes = {"ZarnoStage", "Stage01", "Stage02", "Stage022",
+                                                            "Stage03",    "Stage032", "Stage04", "Stage05",
+                                                            "Stage06",    "Stage062", "Stage07"};
+
+bool autopilotPlays(std::string_view scene) {
+    return std::find(kPlayedScenes.begin(), kPlayedScenes.end(), scene) != kPlayedScenes.end();
+}
 
 /// The last score changes, for the developer overlay.
 class ScoreLog : public platform::EventSink {
@@ -100,6 +110,7 @@ struct App final : WindowControl {
         double until = 0;
     };
     std::vector<Flash> flashes;
+    std::uint64_t inputsSent = 0;     ///< game inputs queued so far (the advisor waits for its clicks)
 
     bool logicStopped() const { return overlay != Overlay::None || replayEnded || hidden; }
 
@@ -229,6 +240,7 @@ struct App final : WindowControl {
         // Nothing under the ad is pressed; a release still ends a hold begun before it.
         if (!gameInputOpen(*engine) && kind != platform::InputKind::Up) return;
         engine->queueInput(platform::ObjectRef(button), kind);
+        ++inputsSent;
         if (recorder) recorder->input(engine->frame(), kind, button->name);
     }
 
@@ -511,6 +523,11 @@ int playInWindow(const WindowOptions& options) {
         double clearedAt = -1;
         std::string lastAdvice;
         std::uint64_t lastAdviceFrame = 0;
+        // Between an advice and its click landing the scene has not changed yet: an advisor
+        // looking then would take the press as made and go on to the next (the buzzer right
+        // after the door switch, where no lamp lights to stop it). It waits for the click.
+        bool adviceOut = false;
+        std::uint64_t inputsAtAdvice = 0;
         auto makeAutopilot = [&] {
             advisor.emplace(engine);
             if (options.demo) {
@@ -528,13 +545,15 @@ int playInWindow(const WindowOptions& options) {
                 if (key == lastAdvice && engine.frame() < lastAdviceFrame + 60) return;
                 lastAdvice = key;
                 lastAdviceFrame = engine.frame();
+                adviceOut = true;
+                inputsAtAdvice = app.inputsSent;
                 const platform::ScreenRect& r = button.button->rect;
                 auto [x, y] = app.windowPoint(r.x + r.w / 2, r.y + r.h / 2);
                 std::cout << "{\"frame\":" << engine.frame() << ",\"advice\":\"" << what << "\",\"button\":\""
                           << button.name << "\",\"x\":" << x << ",\"y\":" << y << "}" << std::endl;
             };
         };
-        // The autopilot plays the subway run: it is made afresh whenever that scene comes up
+        // The autopilot plays a run or a stage: it is made afresh whenever one comes up
         // and keeps its hands still in every other scene (the menus are the driver's).
         std::string advisedScene;
         // For a driver: the shown buttons with their window positions, printed whenever they
@@ -617,10 +636,18 @@ int playInWindow(const WindowOptions& options) {
                 if ((options.advise || options.demo) && engine.activeScene() != advisedScene) {
                     advisedScene = engine.activeScene();
                     advisor.reset();
+                    adviceOut = false;
                     clearedTold = false;
-                    if (advisedScene == kRunScene) makeAutopilot();
+                    if (autopilotPlays(advisedScene)) makeAutopilot();
                 }
-                if (advisor) advisor->beforeFrame();
+                if (advisor) {
+                    bool look = !adviceOut;
+                    // The click came in: this frame takes it, the next shows what it did.
+                    if (adviceOut && (app.inputsSent != inputsAtAdvice ||
+                                      engine.frame() >= lastAdviceFrame + kAdviceWaitFrames))
+                        adviceOut = false;
+                    if (look) advisor->beforeFrame();
+                }
                 engine.runFrame(kDt);
                 audio.update();
                 captionBoard.update();

@@ -96,6 +96,7 @@ PLATFORM_TOP = -1.2
 # The train: six 26.7-unit cars whose painted doors fall on DOOR_X.
 TRAIN_LENGTH = 160.2
 TRAIN_CENTRE_X = 6.675 - TRAIN_LENGTH / 2
+TRAIN_SIDE_Z = 0.2   # the platform-side face of the car body (centre z 1.7, 3.0 deep)
 
 STATION_NAMES = ["Kinzaiki", "Huruhashi", "Shinuma", "Zarno", "Kutikawa"]
 STATION_COLOURS = [("#6d7b8c", "#d9c27a"), ("#7c6d8c", "#8fc7d9"), ("#8c7d6d", "#9ad97a"),
@@ -152,20 +153,29 @@ def cameras(controller):
              "camera": {"fov": 62}}]
 
 
-def scenery(n, origin):
-    """Station n's scenery; its parts stand where the subway run's do, whatever the origin."""
+# Where the express of THE EXPRESS runs: beside a narrower island platform, on the side the
+# standing camera looks across (a track behind the stopped train would hide it).
+EXPRESS_Z = -13.9
+EXPRESS_DECK = 12.0          # the platform's depth there, from its train edge
+DECK = 31.8                  # the platform's depth elsewhere
+
+
+def scenery(n, origin, express=False):
+    """Station n's scenery; its parts stand where the subway run's do, whatever the origin.
+    Beside the express track the pillars stand in the middle of the narrower platform."""
     wall, accent = STATION_COLOURS[n - 1]
     name = f"Back1{n}"
     zarno_origin = (-69, 25, 8)
     def at(local):  # a place given relative to the subway run's scenery origin
         return sub([a + b for a, b in zip(local, zarno_origin)], origin)
+    pillar_z = -0.2 - EXPRESS_DECK / 2 - zarno_origin[2] if express else -22
     return {
         "name": name, "tag": "Scenery", "position": list(origin), "shown": n == 1,
         "children": [
             box(f"{name}Wall", at([-10, -24, 12]), [220, 9, 1], wall),
             box(f"{name}Ceiling", at([-10, -19.5, -10]), [220, 0.6, 50], "#3a3f46"),
             box(f"{name}Sign", at([60, -22.5, -14.5]), [7, 1.2, 0.2], accent),
-            *[box(f"{name}Pillar{i}", at([x, -23, -22]), [0.8, 8, 0.8], "#9a9a9a")
+            *[box(f"{name}Pillar{i}", at([x, -23, pillar_z]), [0.8, 8, 0.8], "#9a9a9a")
               for i, x in enumerate([40, 0, -40, -80], start=1)],
             label(f"{name}Name", f"{STATION_NAMES[n - 1]}", [760, 120, 400, 60], size=40, color=accent),
         ],
@@ -289,27 +299,39 @@ def groups(fields, people):
     return out
 
 
-def platform(n, origin, marks_at):
+def platform(n, origin, marks_at, express=False):
     """Station n's platform, carried by its scenery: the deck, the edge, and the marks the
-    passengers measure the train's going from."""
+    passengers measure the train's going from. Beside the express track it is narrower,
+    with an edge on that side too."""
+    depth = EXPRESS_DECK if express else DECK
     children = [
-        part("PlatformDeck", f"PlatformDeck{n}", sub([-70, PLATFORM_TOP - 1.2, -16.1], origin), [190, 2.4, 31.8], "#8c8a80"),
+        part("PlatformDeck", f"PlatformDeck{n}", sub([-70, PLATFORM_TOP - 1.2, -0.2 - depth / 2], origin),
+             [190, 2.4, depth], "#8c8a80"),
         part("PlatformEdge", f"PlatformEdge{n}", sub([-70, PLATFORM_TOP + 0.02, -0.35], origin), [190, 0.04, 0.3], "#e8d040"),
         part("PlatformLine", f"PlatformLine{n}", sub([-70, PLATFORM_TOP + 0.02, -1.05], origin), [190, 0.03, 0.08], "#f0f0f0"),
     ]
+    if express:
+        children.append(part("PlatformFarEdge", f"PlatformFarEdge{n}",
+                             sub([-70, PLATFORM_TOP + 0.02, -0.05 - depth], origin), [190, 0.04, 0.3], "#e8d040"))
     for key, x in marks_at.items():
         children.append({"name": f"Home{key.capitalize()}Mark", "id": f"Home{key.capitalize()}{n}",
                          "position": sub([x, PLATFORM_TOP, -8], origin)})
     return {"name": "Home", "id": f"Home{n}", "children": children}
 
 
+# The sceneries' ceiling slab is 5.2 to 5.8 high: the light panels hang just below it, where
+# they can be seen (inside it only a lamp's glow would show).
+CEILING_LIGHT_Y = 5.1
+
+
 def ceiling_lights(cfg):
     """Back2: the row of ceiling lights that moves with the sceneries. Where a controller
     sets it down short of where its arrival ends, the lights repeat at that distance, so
-    the step does not show."""
+    the step does not show. Plain light panels: forty glowing lamps at the camera's
+    height would sum into one white blaze down the platform."""
     origin = cfg["platform"]
     step = 21.25 / 3
-    lights = [box("CeilingLight", sub([x * step - 150, 5.5, -2.5], origin), [2.2, 0.12, 0.5], "#fff4d8", shape="lamp",
+    lights = [box("CeilingLight", sub([x * step - 150, CEILING_LIGHT_Y, -2.5], origin), [2.2, 0.12, 0.5], "#fff4d8",
                   id=f"CeilingLight{x}") for x in range(40)]
     return {"name": "CeilingLights", "id": "Back2", "position": list(origin), "children": lights}
 
@@ -351,10 +373,12 @@ def train(n):
 
 def leaf(name, cls, closed, centre, opening, fields=None, collider=True):
     """A door leaf: its origin is where its class keeps it; the panel covers half the
-    doorway beside `centre` while closed."""
+    doorway beside `centre` while closed. Some classes keep their leaf 0.2 out from the
+    car: the panel lies on the car's side whatever that depth, so both leaves of a door
+    meet in one plane."""
     half = 0.65
     panel_x = centre + (half / 2 if opening > 0 else -half / 2)
-    panel = box(f"{name}Panel", sub([panel_x, 0.05, closed[2] - 0.02], closed), [half, 2.5, 0.06], "#d8dde2")
+    panel = box(f"{name}Panel", sub([panel_x, 0.05, TRAIN_SIDE_Z - 0.06], closed), [half, 2.5, 0.06], "#d8dde2")
     o = {"name": name, "position": list(closed), "children": [panel],
          "behaviours": [{"class": cls, **({"fields": fields} if fields else {})}]}
     if collider:
@@ -484,7 +508,7 @@ def signal(stage):
     out[3]["shownWhen"] = {"shown": "Shinko", "is": False}
     if cls == "Signal05":
         fields["Kyubyo"] = "Kyubyo"
-        out.append({"name": "Kyubyo", "position": [160, 0.8, 7.0],
+        out.append({"name": "Kyubyo", "position": [160, 0.8, EXPRESS_Z],
                     "visual": {"shape": "car", "size": [120, 4, 3], "color": "#e8e0d0"},
                     "source": {"clip": "passing", "playOnShow": True},
                     "behaviours": [{"class": "Kyubyomove"}]})
@@ -493,7 +517,9 @@ def signal(stage):
 
 
 def hints():
-    rect = [460, 170, 1000, 120]
+    # Between the two buttons they name, clear of the station name and the deduction
+    # notices at the top and of the banner strip below.
+    rect = [420, 870, 1080, 130]
     texts = ["ドアを開けましょう  開 OPEN を押す\nOPEN THE DOORS: PRESS OPEN",
              "乗り降りが終わったら  閉 CLOSE\nWHEN EVERYONE IS OFF AND ON: PRESS CLOSE",
              "赤いランプが消えたら  ブザー\nWHEN THE RED LAMPS ARE OUT: SOUND THE BUZZER",
@@ -514,12 +540,13 @@ def scene(name):
     travel = cfg["travel"]
     marks_at = {"out": -29.5, "in": 100 - 0.85 * travel, "kids": 16 - 0.85 * travel}
     origin = cfg["scenery"]
-    sceneries = [scenery(i, origin) for i in range(1, n_st + 1)]
+    express = bool(stage.get("kyubyo"))
+    sceneries = [scenery(i, origin, express) for i in range(1, n_st + 1)]
     fields_by_station = passenger_fields(ctrl)
     alighter_ids = []
     for n, spec in enumerate(stage["stations"], start=1):
         # Each station's people stand on its own platform, which its scenery carries.
-        home = platform(n, origin, marks_at)
+        home = platform(n, origin, marks_at, express)
         sceneries[n - 1]["children"].append(home)
         if stage.get("platform_doors"):
             home["children"] += platform_doors(n, origin)
