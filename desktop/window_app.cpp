@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,13 +42,14 @@ constexpr float kDt = 1.0f / 60.0f;   // every logic frame, so a recording repla
 constexpr int kMaxCatchUp = 5;        // frames run for one drawn frame before the backlog is dropped
 constexpr double kDemoEndSeconds = 10; // the demo shows a cleared run this long before it starts again
 constexpr std::uint64_t kAdviceWaitFrames = 180;  // an advised click that has not come by then is given up
-// The scenes the autopilot knows how to play: the subway run and the classic stages.
-constexpr std::array<std::string_view, 11> kPlayedScenes = {"ZarnoStage", "Stage01", "Stage02", "Stage022",
-                                                            "Stage03",    "Stage032", "Stage04", "Stage05",
-                                                            "Stage06",    "Stage062", "Stage07"};
-
-bool autopilotPlays(std::string_view scene) {
-    return std::find(kPlayedScenes.begin(), kPlayedScenes.end(), scene) != kPlayedScenes.end();
+/// Whether the scene is a run the autopilot can play: it has the conductor's buzzer and a
+/// clear display (the subway run and every classic stage do; the menus do not).
+bool autopilotPlays(platform::World& world) {
+    const auto has = [&](std::string_view name) {
+        const auto* all = world.named(name);
+        return all && !all->empty();
+    };
+    return has("BuzzerButton") && has("ClearObj");
 }
 
 /// The last score changes, for the developer overlay.
@@ -638,7 +638,7 @@ int playInWindow(const WindowOptions& options) {
                     advisor.reset();
                     adviceOut = false;
                     clearedTold = false;
-                    if (autopilotPlays(advisedScene)) makeAutopilot();
+                    if (autopilotPlays(engine.world())) makeAutopilot();
                 }
                 if (advisor) {
                     bool look = !adviceOut;
