@@ -22,6 +22,10 @@ struct Collider {
     bool flat = false;       ///< a 2D collider: collides only with other flat colliders
 };
 
+/// A process-wide number for an animator flag name, made once (a behaviour keeps it in a
+/// class-level constant), so that setting the flag every frame skips comparing names.
+int animatorFlagId(std::string_view flag);
+
 /// Named state machine shared by a template's copies: states with their forward speeds,
 /// transitions driven by bool flags.
 struct AnimatorController {
@@ -38,7 +42,12 @@ struct AnimatorController {
     int initial = 0;
 
     int flagIndex(std::string_view flag) const;
+    /// The index of the flag with this animatorFlagId, or -1 when the controller has none.
+    int flagIndexById(int id) const;
     int stateIndex(std::string_view state) const;
+
+private:
+    mutable std::vector<std::int16_t> byId_;  ///< flag index by id; -2: not looked up yet
 };
 
 /// Animation of one body: its state moves the body forward along its own z axis.
@@ -47,8 +56,13 @@ struct Animator {
     std::vector<float> speeds;   ///< per state; copied from the controller, may be overridden
     std::vector<char> flags;     ///< per flag
     int state = 0;
+    /// No transition leaves the state with the flags as they are: the frame loop need not
+    /// try them again until a flag or the state changes.
+    bool settled = false;
 
     void setBool(std::string_view flag, bool value);
+    /// The same by a number from animatorFlagId.
+    void setBool(int flagId, bool value);
     bool getBool(std::string_view flag) const;
     std::string_view stateName() const;
     float speed() const { return speeds.empty() ? 0.0f : speeds[static_cast<std::size_t>(state)]; }

@@ -94,7 +94,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine* current();
+    /// The engine made last (and not yet destroyed); a plain load, as every reference resolves through it.
+    static Engine* current() { return current_; }
 
     World& world() { return *world_; }
     Assets& assets() { return assets_; }
@@ -168,6 +169,8 @@ private:
     void runVideos();
     void runAnimation(float dt);
     void runShownBindings();
+
+    static inline Engine* current_ = nullptr;
 
     Options options_;
     std::unique_ptr<World> world_;
