@@ -78,6 +78,12 @@ void Engine::emit(std::string_view kind, std::initializer_list<EventField> field
 
 void Engine::log(std::string_view line) { emit("log", {{"line", line}}); }
 
+bool Engine::logWanted() const {
+    for (const EventSink* s : sinks_)
+        if (s->wants("log")) return true;
+    return false;
+}
+
 void Engine::setStore(SettingsStore store) {
     store_ = std::move(store);
     // The device's identifiers, links and ad stand-ins may be overridden beside the store.
@@ -190,6 +196,7 @@ void Engine::runInput() {
 
 void Engine::runFrame(float dt) {
     ++frame_;
+    inFrame_ = true;
     frameTime_ = dt;
     time_ += dt;
     applyPendingLoad();
@@ -202,6 +209,8 @@ void Engine::runFrame(float dt) {
     runAnimation(dt);
     world_->flushDestroyed();
     runShownBindings();
+    inFrame_ = false;
+    for (std::size_t i = 0; i < sinks_.size(); ++i) sinks_[i]->frameEnded();
 }
 
 void Engine::runStarts() {

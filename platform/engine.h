@@ -112,6 +112,11 @@ public:
     void removeSink(EventSink* sink);
     void emit(std::string_view kind, std::initializer_list<EventField> fields);
     void log(std::string_view line);
+    /// Some sink wants "log" events: a log line that has to be made first need not be
+    /// made when none does.
+    bool logWanted() const;
+    /// A frame is being run (runFrame has not returned).
+    bool inFrame() const { return inFrame_; }
 
     // --- scenes
     /// Asks for a scene load at the start of the next frame. An unknown name or a scene
@@ -201,6 +206,7 @@ private:
     double time_ = 0;
     double fixedAccumulator_ = 0;
     std::uint64_t frame_ = 0;
+    bool inFrame_ = false;
     float masterVolume_ = 1.0f;
     std::string savedPath_;
 };
