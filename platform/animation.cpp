@@ -21,7 +21,7 @@ int animatorFlagId(std::string_view flag) {
     return static_cast<int>(names.size() - 1);
 }
 
-int AnimatorController::flagIndexById(int id) const {
+int AnimatorController::lookUpFlagId(int id) const {
     if (id < 0) return -1;
     const auto at = static_cast<std::size_t>(id);
     if (at >= byId_.size()) byId_.resize(std::max(at + 1, flagNames().size()), -2);
@@ -50,13 +50,6 @@ void Animator::setBool(std::string_view flag, bool value) {
     }
 }
 
-void Animator::setBool(int flagId, bool value) {
-    int i = controller ? controller->flagIndexById(flagId) : -1;
-    if (i >= 0 && flags[static_cast<std::size_t>(i)] != (value ? 1 : 0)) {
-        flags[static_cast<std::size_t>(i)] = value ? 1 : 0;
-        settled = false;
-    }
-}
 
 bool Animator::getBool(std::string_view flag) const {
     int i = controller ? controller->flagIndex(flag) : -1;

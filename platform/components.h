@@ -43,10 +43,15 @@ struct AnimatorController {
 
     int flagIndex(std::string_view flag) const;
     /// The index of the flag with this animatorFlagId, or -1 when the controller has none.
-    int flagIndexById(int id) const;
+    int flagIndexById(int id) const {
+        const auto at = static_cast<std::size_t>(id);
+        if (id >= 0 && at < byId_.size() && byId_[at] != -2) return byId_[at];
+        return lookUpFlagId(id);
+    }
     int stateIndex(std::string_view state) const;
 
 private:
+    int lookUpFlagId(int id) const;
     mutable std::vector<std::int16_t> byId_;  ///< flag index by id; -2: not looked up yet
 };
 
@@ -62,7 +67,13 @@ struct Animator {
 
     void setBool(std::string_view flag, bool value);
     /// The same by a number from animatorFlagId.
-    void setBool(int flagId, bool value);
+    void setBool(int flagId, bool value) {
+        int i = controller ? controller->flagIndexById(flagId) : -1;
+        if (i >= 0 && flags[static_cast<std::size_t>(i)] != (value ? 1 : 0)) {
+            flags[static_cast<std::size_t>(i)] = value ? 1 : 0;
+            settled = false;
+        }
+    }
     bool getBool(std::string_view flag) const;
     std::string_view stateName() const;
     float speed() const { return speeds.empty() ? 0.0f : speeds[static_cast<std::size_t>(state)]; }

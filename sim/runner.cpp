@@ -237,9 +237,17 @@ void Runner::step() {
 
 void Runner::event(std::string_view kind, std::span<const platform::EventField> fields) {
     if (!filter_.empty() && !filter_.contains(kind)) return;
+    // Every line of a frame starts the same: made once a frame.
+    if (prefixFrame_ != engine_.frame() || framePrefix_.empty()) {
+        line_.begin();
+        line_.key("frame").value(static_cast<std::int64_t>(engine_.frame()));
+        line_.key("event");
+        framePrefix_.assign(line_.text());
+        prefixFrame_ = engine_.frame();
+    }
     line_.begin();
-    line_.key("frame").value(static_cast<std::int64_t>(engine_.frame()));
-    line_.key("event").value(kind);
+    line_.raw(std::string_view(framePrefix_).substr(1));
+    line_.value(kind);
     for (const auto& f : fields) {
         line_.key(f.key);
         std::visit(

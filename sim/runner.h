@@ -84,6 +84,8 @@ private:
     void writePending();
 
     std::string pending_;            ///< lines not yet written to out_
+    std::string framePrefix_;        ///< `{"frame":F,"event":` of the frame prefixFrame_
+    std::uint64_t prefixFrame_ = 0;
     bool stepping_ = false;          ///< the runner runs frames itself, in a command
     platform::Engine& engine_;
     std::ostream& out_;
