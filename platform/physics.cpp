@@ -52,9 +52,16 @@ void Physics::updateBox(Box& box) const {
     const GameObject* o = box.object;
     const Collider& c = *o->collider;
     Vec3 half = c.size * 0.5f;
-    if (o->unrotatedChain()) {
-        // The common case: no rotation anywhere up the chain, so no rotation to compose.
-        Vec3 center = o->worldPosition() + c.center;
+    // The common case: no rotation anywhere up the chain, so the world position is the sum
+    // of the local ones (added in the order worldPosition adds them), found in one walk.
+    bool rotated = !o->localRotation.isIdentity();
+    Vec3 at = o->localPosition;
+    for (const GameObject* p = o->parent(); p && !rotated; p = p->parent()) {
+        rotated = !p->localRotation.isIdentity();
+        at += p->localPosition;
+    }
+    if (!rotated) {
+        Vec3 center = at + c.center;
         box.min = center - half;
         box.max = center + half;
         return;
