@@ -1,6 +1,7 @@
 // Cab panel: settings pages, air conditioner and car temperature, repeater lamps, announcements.
 #include "cab/Mute.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -17,9 +18,9 @@ bool isSpringOrAutumn(const std::string& m) { return m == "3" || m == "4" || m =
 bool isEarlySummer(const std::string& m) { return m == "5" || m == "6" || m == "9"; }
 bool isHighSummer(const std::string& m) { return m == "7" || m == "8"; }
 
-/// Whole degrees, rounded down.
-std::string whole(float degrees) {
-    return std::to_string(static_cast<std::int64_t>(std::floor(degrees)));
+/// Whole degrees, rounded down, written at `at`; returns the end of the text.
+char* whole(char* at, char* end, float degrees) {
+    return std::to_chars(at, end, static_cast<std::int64_t>(std::floor(degrees))).ptr;
 }
 
 }  // namespace
@@ -78,7 +79,16 @@ void Mute::onFrame() {
     const float car2 = temp * 1.04f;
     const float car3 = temp * 0.97f;
     const float car4 = temp * 1.02f;
-    temptext.setText(whole(temp) + "  " + whole(car2) + "  " + whole(car3) + "  " + whole(car4));
+    // Written into a buffer on the stack: the label is set every frame.
+    char text[96];
+    char* const end = text + sizeof text;
+    char* at = whole(text, end, temp);
+    for (float car : {car2, car3, car4}) {
+        *at++ = ' ';
+        *at++ = ' ';
+        at = whole(at, end, car);
+    }
+    temptext.setText(std::string_view(text, static_cast<std::size_t>(at - text)));
 
     // 3. Limits, before the changes: the value may pass them for one frame.
     if (temp > 40) temp = 40;

@@ -1,20 +1,7 @@
 // Joystick camera: polls the stick each frame, logs it, turns, slides and clamps the view.
 #include "camera/cameranew.h"
 
-#include <charconv>
-
 namespace game {
-
-namespace {
-
-// The stick value as the shortest text that reads back as the same float.
-void logValue(float value) {
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    platform::debugLog(std::string_view(text, static_cast<std::size_t>(end - text)));
-}
-
-}  // namespace
 
 void cameranew::onStart() {
     Camera.setEulerAngles({8, -68, 0});
@@ -25,8 +12,8 @@ void cameranew::onFrame() {
     const float v = joystick.vertical();
     const float h = joystick.horizontal();
     // 1. Stick readings for the debug log, vertical first.
-    logValue(v);
-    logValue(h);
+    platform::debugLog(v);
+    platform::debugLog(h);
     // 2. Turning, scaled by the frame time; compared in single precision, so 0.3 itself does not turn.
     const float dt = platform::frameTime();
     if (h > 0.3f) Camera.rotateAboutWorldUp(30 * dt);

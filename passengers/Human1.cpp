@@ -25,18 +25,18 @@ void Human1::onFrame() {
     // 2. Animation. Without a fresh open the flags stay as they are, so a passenger that
     // has started walking keeps walking after the close command.
     if (stop) {
-        setFlag("isrun", false);
-        setFlag("iswalk", false);
+        setFlag(isrun, false);
+        setFlag(iswalk, false);
         if (RightController::isOpend2) stop = false;
     } else if (ZarnoMain::ekiteishi && RightController::isOpend2) {
         if (PointController::sokushin) {
-            setFlag("isrun", true);
-            setFlag("walktorun", true);
-            setFlag("runtowalk", false);
+            setFlag(isrun, true);
+            setFlag(walktorun, true);
+            setFlag(runtowalk, false);
         } else {
-            setFlag("walktorun", false);
-            setFlag("iswalk", true);
-            setFlag("runtowalk", true);
+            setFlag(walktorun, false);
+            setFlag(iswalk, true);
+            setFlag(runtowalk, true);
         }
     }
 
@@ -83,7 +83,7 @@ void Human1::board() {
     }
 }
 
-void Human1::setFlag(std::string_view flag, bool value) const {
+void Human1::setFlag(int flag, bool value) const {
     if (platform::Animator* animator = gameObject().animator()) animator->setBool(flag, value);
 }
 

@@ -26,7 +26,13 @@ public:
     static void describe(platform::ClassBuilder<Human1>& c);
 
 private:
-    void setFlag(std::string_view flag, bool value) const;
+    // The animator's flags, by number: they are set every frame.
+    static inline const int isrun = platform::animatorFlagId("isrun");
+    static inline const int iswalk = platform::animatorFlagId("iswalk");
+    static inline const int walktorun = platform::animatorFlagId("walktorun");
+    static inline const int runtowalk = platform::animatorFlagId("runtowalk");
+
+    void setFlag(int flag, bool value) const;
     /// Counts this passenger as in the car: one point, one more in the congestion count.
     void board();
 

@@ -27,11 +27,11 @@ void Human2::onFrame() {
         if (gameObject().position().z <= -7.0f) platform::destroy(gameObject());
         if (RightController::isClose) {
             // The doors are closing: hurry.
-            setFlag("isrun", true);
-            setFlag("walktorun", true);
-            setFlag("runtowalk", false);
+            setFlag(isrun, true);
+            setFlag(walktorun, true);
+            setFlag(runtowalk, false);
         } else {
-            setFlag("iswalk", true);
+            setFlag(iswalk, true);
         }
     }
 
@@ -39,7 +39,7 @@ void Human2::onFrame() {
     if (homeX > -28.0f) platform::destroy(gameObject());
 }
 
-void Human2::setFlag(std::string_view flag, bool value) const {
+void Human2::setFlag(int flag, bool value) const {
     if (platform::Animator* animator = gameObject().animator()) animator->setBool(flag, value);
 }
 

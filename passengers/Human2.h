@@ -18,7 +18,13 @@ public:
     static void describe(platform::ClassBuilder<Human2>& c);
 
 private:
-    void setFlag(std::string_view flag, bool value) const;
+    // The animator's flags, by number: they are set every frame.
+    static inline const int isrun = platform::animatorFlagId("isrun");
+    static inline const int iswalk = platform::animatorFlagId("iswalk");
+    static inline const int walktorun = platform::animatorFlagId("walktorun");
+    static inline const int runtowalk = platform::animatorFlagId("runtowalk");
+
+    void setFlag(int flag, bool value) const;
 
     platform::ObjectRef Home;  ///< the platform the run controller moves along x
 };

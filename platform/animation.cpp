@@ -1,7 +1,33 @@
 // Animator flags and state lookups.
 #include "platform/components.h"
 
+#include <algorithm>
+#include <string>
+
 namespace platform {
+
+namespace {
+std::vector<std::string>& flagNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+}  // namespace
+
+int animatorFlagId(std::string_view flag) {
+    auto& names = flagNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == flag) return static_cast<int>(i);
+    names.emplace_back(flag);
+    return static_cast<int>(names.size() - 1);
+}
+
+int AnimatorController::lookUpFlagId(int id) const {
+    if (id < 0) return -1;
+    const auto at = static_cast<std::size_t>(id);
+    if (at >= byId_.size()) byId_.resize(std::max(at + 1, flagNames().size()), -2);
+    if (byId_[at] == -2) byId_[at] = static_cast<std::int16_t>(flagIndex(flagNames()[at]));
+    return byId_[at];
+}
 
 int AnimatorController::flagIndex(std::string_view flag) const {
     for (std::size_t i = 0; i < flags.size(); ++i)
@@ -18,8 +44,12 @@ int AnimatorController::stateIndex(std::string_view state) const {
 void Animator::setBool(std::string_view flag, bool value) {
     // A flag the controller does not know is ignored, as a missing animation parameter would be.
     int i = controller ? controller->flagIndex(flag) : -1;
-    if (i >= 0) flags[static_cast<std::size_t>(i)] = value ? 1 : 0;
+    if (i >= 0 && flags[static_cast<std::size_t>(i)] != (value ? 1 : 0)) {
+        flags[static_cast<std::size_t>(i)] = value ? 1 : 0;
+        settled = false;
+    }
 }
+
 
 bool Animator::getBool(std::string_view flag) const {
     int i = controller ? controller->flagIndex(flag) : -1;

@@ -1,6 +1,8 @@
 // The free functions of the game-facing interface, forwarding to the current engine.
 #include "platform/api.h"
 
+#include <charconv>
+
 namespace platform {
 
 namespace {
@@ -42,6 +44,14 @@ void removeBody(ObjectRef object) {
 
 void setMasterVolume(float volume) { engine().setMasterVolume(volume); }
 void debugLog(std::string_view line) { engine().log(line); }
+
+void debugLog(float value) {
+    Engine& e = engine();
+    if (!e.logWanted()) return;
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    e.log(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
 Device& device() { return engine().device(); }
 
 }  // namespace platform

@@ -42,6 +42,9 @@ void removeBody(ObjectRef object);
 
 void setMasterVolume(float volume);
 void debugLog(std::string_view line);
+/// A number as the shortest text that reads back as the same float; the text is made only
+/// when someone listens to the log.
+void debugLog(float value);
 Device& device();
 
 }  // namespace platform

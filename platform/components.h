@@ -22,6 +22,10 @@ struct Collider {
     bool flat = false;       ///< a 2D collider: collides only with other flat colliders
 };
 
+/// A process-wide number for an animator flag name, made once (a behaviour keeps it in a
+/// class-level constant), so that setting the flag every frame skips comparing names.
+int animatorFlagId(std::string_view flag);
+
 /// Named state machine shared by a template's copies: states with their forward speeds,
 /// transitions driven by bool flags.
 struct AnimatorController {
@@ -38,7 +42,17 @@ struct AnimatorController {
     int initial = 0;
 
     int flagIndex(std::string_view flag) const;
+    /// The index of the flag with this animatorFlagId, or -1 when the controller has none.
+    int flagIndexById(int id) const {
+        const auto at = static_cast<std::size_t>(id);
+        if (id >= 0 && at < byId_.size() && byId_[at] != -2) return byId_[at];
+        return lookUpFlagId(id);
+    }
     int stateIndex(std::string_view state) const;
+
+private:
+    int lookUpFlagId(int id) const;
+    mutable std::vector<std::int16_t> byId_;  ///< flag index by id; -2: not looked up yet
 };
 
 /// Animation of one body: its state moves the body forward along its own z axis.
@@ -47,8 +61,19 @@ struct Animator {
     std::vector<float> speeds;   ///< per state; copied from the controller, may be overridden
     std::vector<char> flags;     ///< per flag
     int state = 0;
+    /// No transition leaves the state with the flags as they are: the frame loop need not
+    /// try them again until a flag or the state changes.
+    bool settled = false;
 
     void setBool(std::string_view flag, bool value);
+    /// The same by a number from animatorFlagId.
+    void setBool(int flagId, bool value) {
+        int i = controller ? controller->flagIndexById(flagId) : -1;
+        if (i >= 0 && flags[static_cast<std::size_t>(i)] != (value ? 1 : 0)) {
+            flags[static_cast<std::size_t>(i)] = value ? 1 : 0;
+            settled = false;
+        }
+    }
     bool getBool(std::string_view flag) const;
     std::string_view stateName() const;
     float speed() const { return speeds.empty() ? 0.0f : speeds[static_cast<std::size_t>(state)]; }

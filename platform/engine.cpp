@@ -12,7 +12,6 @@
 namespace platform {
 
 namespace {
-Engine* g_current = nullptr;
 Cause g_cause;
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
@@ -48,7 +47,7 @@ std::string_view describeCause() {
 }
 
 Engine::Engine(Options options) : options_(std::move(options)), random_(options_.seed) {
-    g_current = this;
+    current_ = this;
     world_ = std::make_unique<World>(*this);
     device_ = std::make_unique<Device>(*this);
     physics_ = std::make_unique<Physics>(*world_);
@@ -63,10 +62,8 @@ Engine::Engine(Options options) : options_(std::move(options)), random_(options_
 Engine::~Engine() {
     // Behaviours may touch the world while being torn down; keep it reachable until then.
     world_.reset();
-    if (g_current == this) g_current = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
-
-Engine* Engine::current() { return g_current; }
 
 // ---------------------------------------------------------------- events
 
@@ -80,6 +77,12 @@ void Engine::emit(std::string_view kind, std::initializer_list<EventField> field
 }
 
 void Engine::log(std::string_view line) { emit("log", {{"line", line}}); }
+
+bool Engine::logWanted() const {
+    for (const EventSink* s : sinks_)
+        if (s->wants("log")) return true;
+    return false;
+}
 
 void Engine::setStore(SettingsStore store) {
     store_ = std::move(store);
@@ -193,6 +196,7 @@ void Engine::runInput() {
 
 void Engine::runFrame(float dt) {
     ++frame_;
+    inFrame_ = true;
     frameTime_ = dt;
     time_ += dt;
     applyPendingLoad();
@@ -205,6 +209,8 @@ void Engine::runFrame(float dt) {
     runAnimation(dt);
     world_->flushDestroyed();
     runShownBindings();
+    inFrame_ = false;
+    for (std::size_t i = 0; i < sinks_.size(); ++i) sinks_[i]->frameEnded();
 }
 
 void Engine::runStarts() {
@@ -273,18 +279,26 @@ void Engine::runAnimation(float dt) {
         if (o->destroyed() || !o->shownInHierarchy()) continue;
         Animator& a = *o->animator;
         if (!a.controller) continue;
-        for (const auto& t : a.controller->transitions) {
-            if (t.from != a.state) continue;
-            bool match = std::all_of(t.when.begin(), t.when.end(), [&a](const auto& cond) {
-                return (a.flags[static_cast<std::size_t>(cond.first)] != 0) == cond.second;
-            });
-            if (match) {
-                a.state = t.to;
-                break;
+        if (!a.settled) {
+            a.settled = true;
+            for (const auto& t : a.controller->transitions) {
+                if (t.from != a.state) continue;
+                bool match = std::all_of(t.when.begin(), t.when.end(), [&a](const auto& cond) {
+                    return (a.flags[static_cast<std::size_t>(cond.first)] != 0) == cond.second;
+                });
+                if (match) {
+                    a.state = t.to;
+                    a.settled = false;  // the new state's own transitions are tried next frame
+                    break;
+                }
             }
         }
         float speed = a.speed();
-        if (speed != 0) o->ref().translate({0, 0, speed * dt});
+        if (speed != 0) {
+            // Along the body's own forward axis, as ObjectRef::translate moves it.
+            const Vec3 step{0, 0, speed * dt};
+            o->localPosition += o->localRotation.isIdentity() ? step : o->localRotation.rotate(step);
+        }
     }
 }
 

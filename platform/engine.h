@@ -94,7 +94,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine* current();
+    /// The engine made last (and not yet destroyed); a plain load, as every reference resolves through it.
+    static Engine* current() { return current_; }
 
     World& world() { return *world_; }
     Assets& assets() { return assets_; }
@@ -111,6 +112,11 @@ public:
     void removeSink(EventSink* sink);
     void emit(std::string_view kind, std::initializer_list<EventField> fields);
     void log(std::string_view line);
+    /// Some sink wants "log" events: a log line that has to be made first need not be
+    /// made when none does.
+    bool logWanted() const;
+    /// A frame is being run (runFrame has not returned).
+    bool inFrame() const { return inFrame_; }
 
     // --- scenes
     /// Asks for a scene load at the start of the next frame. An unknown name or a scene
@@ -169,6 +175,8 @@ private:
     void runAnimation(float dt);
     void runShownBindings();
 
+    static inline Engine* current_ = nullptr;
+
     Options options_;
     std::unique_ptr<World> world_;
     Assets assets_;
@@ -198,6 +206,7 @@ private:
     double time_ = 0;
     double fixedAccumulator_ = 0;
     std::uint64_t frame_ = 0;
+    bool inFrame_ = false;
     float masterVolume_ = 1.0f;
     std::string savedPath_;
 };

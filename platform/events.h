@@ -25,6 +25,10 @@ class EventSink {
 public:
     virtual ~EventSink() = default;
     virtual void event(std::string_view kind, std::span<const EventField> fields) = 0;
+    /// Whether events of this kind are wanted at all: a text nobody wants need not be made.
+    virtual bool wants(std::string_view /*kind*/) const { return true; }
+    /// A frame has run to its end (a sink may gather a frame's events and pass them on here).
+    virtual void frameEnded() {}
 };
 
 }  // namespace platform

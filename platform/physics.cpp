@@ -19,6 +19,7 @@ bool takesPart(const GameObject* o) {
 template <class Fn>
 void tell(GameObject* self, GameObject* other, std::uint32_t hook, const char* what, Fn&& call) {
     // Either side may be hidden or destroyed by an earlier callback of the same step.
+    if (!(self->hooks() & hook)) return;
     if (!takesPart(self) || !takesPart(other)) return;
     Contact c{ObjectRef(other), other->tag};
     for (std::size_t i = 0; i < self->behaviours.size(); ++i) {
@@ -47,25 +48,68 @@ void Physics::removeBody(GameObject* object) {
     std::erase_if(contacts_, [object](const Pair& p) { return p.ka == object->order() || p.kb == object->order(); });
 }
 
-void Physics::step() {
-    boxes_.clear();
-    for (GameObject* o : world_.colliders()) {
-        if (!takesPart(o)) continue;
-        const Collider& c = *o->collider;
-        Quat r = o->worldRotation();
-        Vec3 center = o->worldPosition() + (r.isIdentity() ? c.center : r.rotate(c.center));
-        Vec3 half = c.size * 0.5f;
-        Vec3 ext = half;
-        if (!r.isIdentity()) {
-            // extent of the rotated box along each world axis
-            Vec3 ax = r.rotate({half.x, 0, 0}), ay = r.rotate({0, half.y, 0}), az = r.rotate({0, 0, half.z});
-            ext = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
-                   std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
-                   std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
-        }
-        boxes_.push_back({o, center - ext, center + ext});
+void Physics::updateBox(Box& box) const {
+    const GameObject* o = box.object;
+    const Collider& c = *o->collider;
+    Vec3 half = c.size * 0.5f;
+    // The common case: no rotation anywhere up the chain, so the world position is the sum
+    // of the local ones (added in the order worldPosition adds them), found in one walk.
+    bool rotated = !o->localRotation.isIdentity();
+    Vec3 at = o->localPosition;
+    for (const GameObject* p = o->parent(); p && !rotated; p = p->parent()) {
+        rotated = !p->localRotation.isIdentity();
+        at += p->localPosition;
     }
-    std::sort(boxes_.begin(), boxes_.end(), [](const Box& a, const Box& b) { return a.min.x < b.min.x; });
+    if (!rotated) {
+        Vec3 center = at + c.center;
+        box.min = center - half;
+        box.max = center + half;
+        return;
+    }
+    Quat r = o->worldRotation();
+    Vec3 center = o->worldPosition() + (r.isIdentity() ? c.center : r.rotate(c.center));
+    Vec3 ext = half;
+    if (!r.isIdentity()) {
+        // extent of the rotated box along each world axis
+        Vec3 ax = r.rotate({half.x, 0, 0}), ay = r.rotate({0, half.y, 0}), az = r.rotate({0, 0, half.z});
+        ext = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+               std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+               std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+    }
+    box.min = center - ext;
+    box.max = center + ext;
+}
+
+void Physics::step() {
+    // Boxes of the last step that still take part, then the colliders new to contacts.
+    // Which pairs overlap does not depend on the order of the boxes, and the pairs are
+    // sorted after: keeping last step's order only makes the sort cheap.
+    const std::uint64_t now = ++steps_;
+    std::size_t kept = 0;
+    for (Box& b : boxes_) {
+        GameObject* o = world_.resolve(b.ref);
+        if (!takesPart(o)) continue;
+        o->boxStep_ = now;
+        Box& k = boxes_[kept++];
+        k = b;
+        k.object = o;
+        updateBox(k);
+    }
+    boxes_.resize(kept);
+    for (GameObject* o : world_.colliders()) {
+        if (o->boxStep_ == now || !takesPart(o)) continue;
+        o->boxStep_ = now;
+        boxes_.push_back({o, ObjectRef(o), {}, {}});
+        updateBox(boxes_.back());
+    }
+    // Insertion sort: most boxes keep their place from one step to the next.
+    for (std::size_t i = 1; i < boxes_.size(); ++i) {
+        if (!(boxes_[i].min.x < boxes_[i - 1].min.x)) continue;
+        Box b = boxes_[i];
+        std::size_t j = i;
+        for (; j > 0 && b.min.x < boxes_[j - 1].min.x; --j) boxes_[j] = boxes_[j - 1];
+        boxes_[j] = b;
+    }
 
     current_.clear();
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
@@ -116,7 +160,7 @@ void Physics::step() {
 
     // Stays: every trigger overlap of this step, the first included.
     for (Pair& p : current_) {
-        if (!p.trigger) continue;
+        if (!p.trigger || !((p.a->hooks() | p.b->hooks()) & HookTriggerStay)) continue;
         tell(p.a, p.b, HookTriggerStay, "trigger stay", [](Behaviour& x, const Contact& c) { x.onTriggerStay(c); });
         tell(p.b, p.a, HookTriggerStay, "trigger stay", [](Behaviour& x, const Contact& c) { x.onTriggerStay(c); });
     }

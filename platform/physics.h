@@ -32,9 +32,11 @@ public:
 
 private:
     struct Box {
-        GameObject* object;
+        GameObject* object;   ///< only valid during the step that set it
+        ObjectRef ref;        ///< to find the object again in the next step
         Vec3 min, max;
     };
+    void updateBox(Box& box) const;
     struct Pair {
         GameObject* a;   ///< older side; only valid during the step that found the pair
         GameObject* b;
@@ -46,7 +48,8 @@ private:
     };
 
     World& world_;
-    std::vector<Box> boxes_;
+    std::uint64_t steps_ = 0;
+    std::vector<Box> boxes_;   ///< kept from step to step in the order of min.x, so sorting is a touch-up
     std::vector<Pair> contacts_;   ///< overlaps of the last step, sorted
     std::vector<Pair> current_;    ///< overlaps of this step, sorted
     std::vector<Pair> events_;

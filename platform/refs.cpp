@@ -7,10 +7,7 @@
 namespace platform {
 
 namespace {
-World* world() {
-    Engine* e = Engine::current();
-    return e ? &e->world() : nullptr;
-}
+World* world() { return World::current(); }
 }  // namespace
 
 ObjectRef::ObjectRef(const GameObject* object) {

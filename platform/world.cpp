@@ -71,6 +71,7 @@ bool ShownCondition::holds(std::size_t at, double now) const {
 // ---------------------------------------------------------------- World
 
 World::World(Engine& engine) : engine_(engine) {
+    current_ = this;
     slots_.emplace_back();
     generations_.push_back(0);
     objects_.reserve(1024);
@@ -82,7 +83,9 @@ World::World(Engine& engine) : engine_(engine) {
     animated_.reserve(512);
 }
 
-World::~World() = default;
+World::~World() {
+    if (current_ == this) current_ = nullptr;
+}
 
 GameObject* World::create(std::string name, GameObject* parent, bool isTemplate) {
     std::uint32_t slot;
@@ -126,7 +129,9 @@ void World::registerObject(GameObject* o) {
     if (o->animator) animated_.push_back(o);
     if (o->video) videos_.push_back(o);
     if (o->shownWhen) bound_.push_back(o);
+    o->hooks_ = 0;
     for (auto& b : o->behaviours) {
+        o->hooks_ |= b->classInfo().hooks;
         b->order_ = o->order_;
         behaviours_.push_back(b.get());
         if (b->classInfo().hooks & HookFrame) frameList_.push_back(b.get());
@@ -139,12 +144,6 @@ void World::activate(GameObject* root) {
     registerObject(root);
     bool parentShown = !root->parent_ || root->parent_->inHierarchy_;
     updateHierarchy(root, parentShown);
-}
-
-GameObject* World::resolve(ObjectRef ref) const {
-    if (ref.slot == 0 || ref.slot >= slots_.size()) return nullptr;
-    GameObject* o = slots_[ref.slot].get();
-    return o && o->generation_ == ref.generation ? o : nullptr;
 }
 
 GameObject* World::find(std::string_view name) const {

@@ -67,10 +67,16 @@ public:
     bool unrotatedChain() const;
 
     Behaviour* behaviourOf(const ClassInfo& cls) const;
+    /// Every callback some behaviour of the object overrides (Hook bits), so that the loop
+    /// can pass by an object none of whose behaviours listens.
+    std::uint32_t hooks() const { return hooks_; }
 
 private:
     friend class World;
     friend class SceneLibrary;
+    friend class Physics;
+    std::uint32_t hooks_ = 0;
+    std::uint64_t boxStep_ = 0;   ///< the last contact step that had this object's box
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     bool shownSelf_ = true;
@@ -101,7 +107,14 @@ public:
     /// Runs the created/shown callbacks of a freshly built root and its subtree.
     void activate(GameObject* root);
 
-    GameObject* resolve(ObjectRef ref) const;
+    /// The world of the current engine: references resolve through it.
+    static World* current() { return current_; }
+
+    GameObject* resolve(ObjectRef ref) const {
+        if (ref.slot == 0 || ref.slot >= slots_.size()) return nullptr;
+        GameObject* o = slots_[ref.slot].get();
+        return o && o->generation_ == ref.generation ? o : nullptr;
+    }
     /// First object shown in the hierarchy with this name, in creation order.
     GameObject* find(std::string_view name) const;
     /// Every live object (not templates) with this name, shown or not, in creation order.
@@ -159,6 +172,8 @@ private:
     GameObject* copyTree(const GameObject& source, GameObject* parent,
                          std::vector<std::pair<const GameObject*, GameObject*>>& map);
     void compactLists();
+
+    static inline World* current_ = nullptr;
 
     Engine& engine_;
     std::vector<std::unique_ptr<GameObject>> slots_;   ///< slot 0 stays empty

@@ -1,6 +1,8 @@
 // The run's score, safety flag and congestion count, with their labels, notices and congestion bar.
 #include "scoring/PointController.h"
 
+#include <charconv>
+
 #include <array>
 #include <cmath>
 #include <string>
@@ -53,8 +55,14 @@ void PointController::onFrame() {
     // 1. Boarding rates: the products are single precision, as the display always had them.
     if (konzatsu >= 12) {
         const float k = static_cast<float>(konzatsu);
-        const auto whole = [](float v) { return std::to_string(static_cast<std::int64_t>(std::floor(v))); };
-        jyousyaritu.setText(whole(k) + "  " + whole(k * 0.97f) + "  " + whole(k * 1.02f) + "  " + whole(k * 1.04f));
+        // Written into a buffer on the stack: the label is set every frame.
+        char text[96];
+        char* at = text;
+        for (float v : {k, k * 0.97f, k * 1.02f, k * 1.04f}) {
+            if (at != text) *at++ = ' ', *at++ = ' ';
+            at = std::to_chars(at, text + sizeof text, static_cast<std::int64_t>(std::floor(v))).ptr;
+        }
+        jyousyaritu.setText(std::string_view(text, static_cast<std::size_t>(at - text)));
     } else {
         jyousyaritu.setText("0   0   0   0");
     }

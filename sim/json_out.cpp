@@ -1,6 +1,7 @@
 // JSON line writer: strings escaped, reals in their shortest round-trip form.
 #include "sim/json_out.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -37,6 +38,18 @@ void appendJsonString(std::string& out, std::string_view s) {
     static const char* hex = "0123456789abcdef";
     out += '"';
     for (std::size_t i = 0; i < s.size(); ++i) {
+        // Plain printable ASCII, nearly every byte of every line, goes out a run at a time.
+        std::size_t run = i;
+        while (run < s.size()) {
+            auto c = static_cast<unsigned char>(s[run]);
+            if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
+            ++run;
+        }
+        if (run > i) {
+            out.append(s.data() + i, run - i);
+            i = run;
+            if (i == s.size()) break;
+        }
         auto c = static_cast<unsigned char>(s[i]);
         if (c >= 0x80) {
             // Texts come from outside (store keys, labels set by a script): a byte that is
@@ -69,81 +82,135 @@ void appendJsonString(std::string& out, std::string_view s) {
     out += '"';
 }
 
-void JsonLine::separator() {
-    if (!first_) buf_ += ',';
-    first_ = false;
+namespace {
+/// Bytes that go into a JSON string as they are: printable ASCII but the quote and the backslash.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x80; ++c) t[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return t;
+}();
+}  // namespace
+
+void JsonLine::string(std::string_view s) {
+    // Room for the worst case is made once (an escape is at most six bytes for one), then
+    // plain printable ASCII, nearly every byte of every line, is copied as it is.
+    static const char* hex = "0123456789abcdef";
+    char* out = room(s.size() * 6 + 2);
+    char* const begin = out;
+    *out++ = '"';
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    std::size_t plain = 0;
+    while (plain < n && kPlain[static_cast<unsigned char>(p[plain])]) ++plain;
+    std::memcpy(out, p, plain);
+    out += plain;
+    for (std::size_t i = plain; i < n; ++i) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (kPlain[c]) {
+            *out++ = static_cast<char>(c);
+            continue;
+        }
+        if (c >= 0x80) {
+            // A byte that is not part of a UTF-8 character becomes U+FFFD.
+            std::size_t n = utf8Length(s.substr(i));
+            if (n == 0) {
+                std::memcpy(out, "\\ufffd", 6);
+                out += 6;
+            } else {
+                std::memcpy(out, s.data() + i, n);
+                out += n;
+                i += n - 1;
+            }
+            continue;
+        }
+        *out++ = '\\';
+        switch (c) {
+            case '"': *out++ = '"'; break;
+            case '\\': *out++ = '\\'; break;
+            case '\n': *out++ = 'n'; break;
+            case '\r': *out++ = 'r'; break;
+            case '\t': *out++ = 't'; break;
+            default:
+                *out++ = 'u';
+                *out++ = '0';
+                *out++ = '0';
+                *out++ = hex[c >> 4];
+                *out++ = hex[c & 15];
+        }
+    }
+    *out++ = '"';
+    len_ += static_cast<std::size_t>(out - begin);
 }
 
 JsonLine& JsonLine::key(std::string_view k) {
     separator();
-    appendJsonString(buf_, k);
-    buf_ += ':';
+    string(k);
+    put(':');
     return *this;
 }
 
 JsonLine& JsonLine::value(std::string_view s) {
-    appendJsonString(buf_, s);
+    string(s);
     return *this;
 }
 
 JsonLine& JsonLine::value(bool b) {
-    buf_ += b ? "true" : "false";
+    if (b) put("true", 4);
+    else put("false", 5);
     return *this;
 }
 
 JsonLine& JsonLine::value(std::int64_t i) {
-    char tmp[24];
-    auto r = std::to_chars(tmp, tmp + sizeof tmp, i);
-    buf_.append(tmp, r.ptr);
+    char* at = room(24);
+    len_ += static_cast<std::size_t>(std::to_chars(at, at + 24, i).ptr - at);
     return *this;
 }
 
 JsonLine& JsonLine::value(float f) {
     if (!std::isfinite(f)) return null();
-    char tmp[32];
-    auto r = std::to_chars(tmp, tmp + sizeof tmp, f);
-    buf_.append(tmp, r.ptr);
+    char* at = room(32);
+    len_ += static_cast<std::size_t>(std::to_chars(at, at + 32, f).ptr - at);
     return *this;
 }
 
 JsonLine& JsonLine::value(double d) {
     if (!std::isfinite(d)) return null();
-    char tmp[40];
-    auto r = std::to_chars(tmp, tmp + sizeof tmp, d);
-    buf_.append(tmp, r.ptr);
+    char* at = room(40);
+    len_ += static_cast<std::size_t>(std::to_chars(at, at + 40, d).ptr - at);
     return *this;
 }
 
 JsonLine& JsonLine::value(platform::Vec3 v) {
-    buf_ += '[';
+    put('[');
     value(v.x);
-    buf_ += ',';
+    put(',');
     value(v.y);
-    buf_ += ',';
+    put(',');
     value(v.z);
-    buf_ += ']';
+    put(']');
     return *this;
 }
 
 JsonLine& JsonLine::null() {
-    buf_ += "null";
+    put("null", 4);
     return *this;
 }
 
 JsonLine& JsonLine::openObject() {
-    buf_ += '{';
+    put('{');
     first_ = true;
     return *this;
 }
 
 JsonLine& JsonLine::closeObject() {
-    buf_ += '}';
+    put('}');
     first_ = false;
     return *this;
 }
 
 JsonLine& JsonLine::raw(std::string_view json) {
-    buf_ += json;
+    put(json.data(), json.size());
+    first_ = false;  // what follows in this object is another member
     return *this;
 }
 

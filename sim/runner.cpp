@@ -122,7 +122,7 @@ struct Reading {
                                                       : false;
             case Float: return want.is_number() && want.get<float>() == f;
             case Double: return want.is_number() && want.get<double>() == d;
-            case Text: return want.is_string() && want.get<std::string>() == text;
+            case Text: return want.is_string() && want.get_ref<const std::string&>() == text;
             case Position: {
                 Vec3 w;
                 return toVec3(want, w) && w == v;
@@ -194,12 +194,34 @@ struct Runner::Target {
 };
 
 Runner::Runner(platform::Engine& engine, std::ostream& out, std::ostream& err) : engine_(engine), out_(out), err_(err) {
+    pending_.reserve(64 * 1024);
     engine_.addSink(this);
 }
 
 Runner::~Runner() { engine_.removeSink(this); }
 
-void Runner::flush() { out_.flush(); }
+void Runner::emitLine() {
+    pending_ += line_.text();
+    // A run prints hundreds of thousands of lines: within the runner's own commands they go
+    // out in large pieces; otherwise at the end of the frame, or at once between frames.
+    if (!engine_.inFrame() && !stepping_) writePending();
+    else if (pending_.size() >= 60 * 1024) writePending();
+}
+
+void Runner::writePending() {
+    if (pending_.empty()) return;
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+}
+
+void Runner::frameEnded() {
+    if (!stepping_) writePending();
+}
+
+void Runner::flush() {
+    writePending();
+    out_.flush();
+}
 
 void Runner::setAutopilot(bool on) {
     if (on && !autopilot_) autopilot_ = std::make_unique<Autopilot>(engine_);
@@ -215,9 +237,17 @@ void Runner::step() {
 
 void Runner::event(std::string_view kind, std::span<const platform::EventField> fields) {
     if (!filter_.empty() && !filter_.contains(kind)) return;
+    // Every line of a frame starts the same: made once a frame.
+    if (prefixFrame_ != engine_.frame() || framePrefix_.empty()) {
+        line_.begin();
+        line_.key("frame").value(static_cast<std::int64_t>(engine_.frame()));
+        line_.key("event");
+        framePrefix_.assign(line_.text());
+        prefixFrame_ = engine_.frame();
+    }
     line_.begin();
-    line_.key("frame").value(static_cast<std::int64_t>(engine_.frame()));
-    line_.key("event").value(kind);
+    line_.raw(std::string_view(framePrefix_).substr(1));
+    line_.value(kind);
     for (const auto& f : fields) {
         line_.key(f.key);
         std::visit(
@@ -230,7 +260,7 @@ void Runner::event(std::string_view kind, std::span<const platform::EventField> 
     }
     if (kind == "save") writeStore(line_);
     line_.end();
-    out_ << line_.text();
+    emitLine();
 }
 
 void Runner::writeStore(JsonLine& json) {
@@ -267,14 +297,16 @@ std::string Runner::resolve(std::string_view path, Target& t) {
         t.sub = std::string(parts[2]);
     }
     if (t.field->role != FieldRole::Shared) {
-        for (Behaviour* b : engine_.world().behaviours())
-            if (&b->classInfo() == t.cls && !b->gameObject().get()->destroyed()) {
-                t.instance = b;
-                break;
-            }
+        t.instance = firstInstance(*t.cls);
         t.missing = t.instance == nullptr;
     }
     return {};
+}
+
+Behaviour* Runner::firstInstance(const ClassInfo& cls) const {
+    for (Behaviour* b : engine_.world().behaviours())
+        if (&b->classInfo() == &cls && !b->gameObject().get()->destroyed()) return b;
+    return nullptr;
 }
 
 namespace {
@@ -448,6 +480,15 @@ int Runner::run(std::istream& script) {
 }
 
 std::string Runner::execute(std::string_view text) {
+    // Lines of frames run by this command are gathered, and out_ has them all when it returns.
+    stepping_ = true;
+    struct Done {
+        Runner& r;
+        ~Done() {
+            r.stepping_ = false;
+            r.writePending();
+        }
+    } done{*this};
     std::string_view rest = trim(stripComment(text));
     if (rest.empty()) return {};
     std::string_view cmd = nextToken(rest);
@@ -475,23 +516,31 @@ std::string Runner::execute(std::string_view text) {
         if (!rest.empty() && !parseInt(rest, limit)) return "until: N must be a whole number, got \"" + std::string(rest) + "\"";
         Target t;
         if (auto e = resolve(path, t); !e.empty()) return e;
-        // Parsed once: the value can be long, and the wait many frames.
+        // Resolved and parsed once: the value can be long, and the wait many frames.
         const nlohmann::json want = parseValue(value);
         auto reached = [&want](const Target& at) { return readTarget(*at.field, at.instance, at.missing, at.sub).equals(want); };
         bool equal = reached(t);
+        platform::ObjectRef holder = t.instance ? t.instance->gameObject() : platform::ObjectRef();
         for (std::uint64_t i = 0; !equal && i < limit; ++i) {
             step();
-            Target again;  // instances may have come or gone
-            resolve(path, again);
-            equal = reached(again);
-            t = again;
+            if (t.field->role != FieldRole::Shared) {
+                // Instances come later in creation order than those there were, so the first
+                // live instance changes only when it goes, or when there was none.
+                GameObject* o = holder.get();
+                if (!o || o->destroyed()) {
+                    t.instance = firstInstance(*t.cls);
+                    t.missing = t.instance == nullptr;
+                    holder = t.instance ? t.instance->gameObject() : platform::ObjectRef();
+                }
+            }
+            equal = reached(t);
         }
         header("until", path);
         line_.key("value");
         readPath(t, line_);
         line_.key("reached").value(equal);
         line_.end();
-        out_ << line_.text();
+        emitLine();
         return {};
     }
     if (cmd == "click" || cmd == "down" || cmd == "up") {
@@ -543,7 +592,7 @@ std::string Runner::execute(std::string_view text) {
         line_.key("value");
         readPath(t, line_);
         line_.end();
-        out_ << line_.text();
+        emitLine();
         return {};
     }
     if (cmd == "count") {
@@ -556,7 +605,7 @@ std::string Runner::execute(std::string_view text) {
         header("count", name);
         line_.key("value").value(n);
         line_.end();
-        out_ << line_.text();
+        emitLine();
         return {};
     }
     if (cmd == "store") {
@@ -596,7 +645,7 @@ std::string Runner::execute(std::string_view text) {
             header("autopilot", autopilot_ ? std::string_view(autopilot_->activity()) : std::string_view("off"));
             line_.key("cleared").value(autopilot_ && autopilot_->cleared());
             line_.end();
-            out_ << line_.text();
+            emitLine();
             return {};
         }
         if (mode != "on" && mode != "off") return "autopilot takes on, off or status";
@@ -618,7 +667,7 @@ std::string Runner::execute(std::string_view text) {
         line_.closeObject();
         writeStore(line_);
         line_.end();
-        out_ << line_.text();
+        emitLine();
         return {};
     }
     return "unknown command \"" + std::string(cmd) +

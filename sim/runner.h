@@ -61,17 +61,32 @@ public:
     std::string execute(std::string_view line);
 
     void event(std::string_view kind, std::span<const platform::EventField> fields) override;
+    bool wants(std::string_view kind) const override { return filter_.empty() || filter_.contains(kind); }
+    /// Frames the runner does not run itself (a window's, a demo's) pass their lines on
+    /// when they end; the runner's own frames gather them into larger writes.
+    void frameEnded() override;
     /// Writes out what has been printed so far.
     void flush();
 
 private:
     struct Target;
     std::string resolve(std::string_view path, Target& out);
+    /// The first live instance of the class, in creation order, or null.
+    platform::Behaviour* firstInstance(const platform::ClassInfo& cls) const;
     void readPath(const Target& t, JsonLine& json);
     std::string writePath(const Target& t, std::string_view value);
     void writeStore(JsonLine& json);
     void step();
+    /// Queues the finished line_ for output; lines go out in large writes and at flush().
+    void emitLine();
 
+    /// Writes the gathered lines to out_ (without flushing it).
+    void writePending();
+
+    std::string pending_;            ///< lines not yet written to out_
+    std::string framePrefix_;        ///< `{"frame":F,"event":` of the frame prefixFrame_
+    std::uint64_t prefixFrame_ = 0;
+    bool stepping_ = false;          ///< the runner runs frames itself, in a command
     platform::Engine& engine_;
     std::ostream& out_;
     std::ostream& err_;
