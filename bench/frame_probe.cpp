@@ -51,6 +51,10 @@ int busiest() {
     return 0;
 }
 
+/// The runner's frames after the first, apart so that callgrind can show where they allocate
+/// (--toggle-collect='*afterSetUp*').
+[[gnu::noinline]] bool afterSetUp(sim::Runner& runner, const char* command) { return runner.execute(command).empty(); }
+
 /// A sink that counts what the runner would print, so that lines cost what they cost.
 int allocs() {
     std::ofstream devNull("/dev/null");
@@ -71,7 +75,7 @@ int allocs() {
     const std::uint64_t steps = 600;
     for (std::uint64_t i = 0; i < steps; ++i) {
         std::uint64_t mark = bench::allocations();
-        if (!runner.execute("frames 1").empty()) return 1;
+        if (!afterSetUp(runner, "frames 1")) return 1;
         std::uint64_t n = bench::allocations() - mark;
         total += n;
         if (n) allocating.emplace_back(engine.frame(), n);
@@ -79,7 +83,7 @@ int allocs() {
     // The rest through the runner's own wait, as the autopilot script plays it.
     const std::uint64_t mark = bench::allocations();
     const std::uint64_t from = engine.frame();
-    if (!runner.execute("until ZarnoMain.ClearObj.visible true 216000").empty()) return 1;
+    if (!afterSetUp(runner, "until ZarnoMain.ClearObj.visible true 216000")) return 1;
     const std::uint64_t untilAllocs = bench::allocations() - mark;
     const std::uint64_t untilFrames = engine.frame() - from;
 

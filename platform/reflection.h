@@ -73,6 +73,9 @@ struct ClassInfo {
     std::uint32_t hooks = 0;
     std::function<std::unique_ptr<Behaviour>()> make;
     std::function<std::unique_ptr<Behaviour>(const Behaviour&)> clone;
+    /// Makes `to` (of this class) a copy of `from` in place, as `clone` would make it, so a
+    /// pooled behaviour is reused without allocating; null when the class cannot be assigned.
+    void (*assign)(Behaviour& to, const Behaviour& from) = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
     std::vector<std::uint16_t> referenceFields;  ///< instance fields that refer to objects
@@ -208,6 +211,8 @@ const ClassInfo& Registry::add(std::string name) {
     info->hooks = hooksOf<T>();
     info->make = [] { return std::unique_ptr<Behaviour>(new T()); };
     info->clone = [](const Behaviour& b) { return std::unique_ptr<Behaviour>(new T(static_cast<const T&>(b))); };
+    if constexpr (std::is_copy_assignable_v<T>)
+        info->assign = [](Behaviour& to, const Behaviour& from) { static_cast<T&>(to) = static_cast<const T&>(from); };
     ClassBuilder<T> builder(*info);
     T::describe(builder);
     classes_.push_back(std::move(info));

@@ -87,19 +87,21 @@ World::~World() {
     if (current_ == this) current_ = nullptr;
 }
 
-GameObject* World::create(std::string name, GameObject* parent, bool isTemplate) {
-    std::uint32_t slot;
+std::uint32_t World::takeSlot() {
     if (!freeSlots_.empty()) {
-        slot = freeSlots_.back();
+        std::uint32_t slot = freeSlots_.back();
         freeSlots_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-        generations_.push_back(0);
+        return slot;
     }
-    auto object = std::make_unique<GameObject>();
+    auto slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+    generations_.push_back(0);
+    return slot;
+}
+
+GameObject* World::place(std::unique_ptr<GameObject> object, GameObject* parent, bool isTemplate) {
+    std::uint32_t slot = takeSlot();
     GameObject* o = object.get();
-    o->name = std::move(name);
     o->slot_ = slot;
     o->generation_ = ++generations_[slot];
     o->order_ = nextOrder_++;
@@ -111,6 +113,12 @@ GameObject* World::create(std::string name, GameObject* parent, bool isTemplate)
     }
     if (isTemplate) templates_.push_back(o);
     return o;
+}
+
+GameObject* World::create(std::string name, GameObject* parent, bool isTemplate) {
+    auto object = std::make_unique<GameObject>();
+    object->name = std::move(name);
+    return place(std::move(object), parent, isTemplate);
 }
 
 Behaviour* World::attach(GameObject* object, const ClassInfo& cls) {
@@ -157,7 +165,8 @@ GameObject* World::find(std::string_view name) const {
 
 const std::vector<GameObject*>* World::named(std::string_view name) const {
     auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : &it->second;
+    // Emptied lists are kept (a respawn fills them again without allocating).
+    return it == byName_.end() || it->second.empty() ? nullptr : &it->second;
 }
 
 // ---------------------------------------------------------------- shown state
@@ -281,10 +290,55 @@ void World::setWorldEuler(GameObject* o, Vec3 euler) {
 
 // ---------------------------------------------------------------- copies
 
-GameObject* World::copyTree(const GameObject& s, GameObject* parent,
-                            std::vector<std::pair<const GameObject*, GameObject*>>& map) {
-    GameObject* c = create(s.name, parent, false);
-    map.emplace_back(&s, c);
+namespace {
+
+/// `to` becomes a copy of `from`, reusing what `to` already holds.
+template <class T>
+void assignPart(std::unique_ptr<T>& to, const std::unique_ptr<T>& from) {
+    if (!from) to.reset();
+    else if (to) *to = *from;
+    else to = std::make_unique<T>(*from);
+}
+
+}  // namespace
+
+bool World::sameShape(const GameObject& a, const GameObject& b) {
+    if (a.behaviours.size() != b.behaviours.size() || a.children_.size() != b.children_.size()) return false;
+    for (std::size_t i = 0; i < a.behaviours.size(); ++i)
+        if (&a.behaviours[i]->classInfo() != &b.behaviours[i]->classInfo()) return false;
+    for (std::size_t i = 0; i < a.children_.size(); ++i)
+        if (!sameShape(*a.children_[i], *b.children_[i])) return false;
+    return true;
+}
+
+std::size_t World::treeSize(const GameObject& root) {
+    std::size_t n = 1;
+    for (const GameObject* c : root.children_) n += treeSize(*c);
+    return n;
+}
+
+GameObject* World::copyTree(const GameObject& s, GameObject* parent, bool reuse) {
+    GameObject* c;
+    if (reuse) {
+        // Everything a fresh copy would not take from `s` is set back to how a new object
+        // starts; the rest is assigned, in place, from `s` below.
+        std::unique_ptr<GameObject>& kept = reuse_[reuseNext_++];
+        c = kept.get();
+        c->name = s.name;
+        c->hooks_ = 0;
+        c->boxStep_ = 0;
+        c->parent_ = nullptr;
+        c->children_.clear();
+        c->inHierarchy_ = false;
+        c->destroyed_ = false;
+        c->kept_ = false;
+        c->everShown_ = false;
+        c->origin_ = nullptr;
+        place(std::move(kept), parent, false);
+    } else {
+        c = create(s.name, parent, false);
+    }
+    spawnMap_.emplace_back(&s, c);
     c->tag = s.tag;
     c->localPosition = s.localPosition;
     c->localEuler = s.localEuler;
@@ -293,35 +347,35 @@ GameObject* World::copyTree(const GameObject& s, GameObject* parent,
     c->collider = s.collider;
     c->body = s.body;
     c->bodyRemoved = s.bodyRemoved;
-    if (s.animator) c->animator = std::make_unique<Animator>(*s.animator);
-    if (s.source) c->source = std::make_unique<AudioSource>(*s.source);
-    if (s.label) c->label = std::make_unique<Label>(*s.label);
-    if (s.picture) c->picture = std::make_unique<Picture>(*s.picture);
-    if (s.button) c->button = std::make_unique<Button>(*s.button);
-    if (s.video) c->video = std::make_unique<VideoPlayer>(*s.video);
-    if (s.joystick) c->joystick = std::make_unique<Joystick>(*s.joystick);
+    assignPart(c->animator, s.animator);
+    assignPart(c->source, s.source);
+    assignPart(c->label, s.label);
+    assignPart(c->picture, s.picture);
+    assignPart(c->button, s.button);
+    assignPart(c->video, s.video);
+    assignPart(c->joystick, s.joystick);
     c->visual = s.visual;
     c->camera = s.camera;
     c->shownWhen = s.shownWhen;
-    for (const auto& b : s.behaviours) {
-        auto copy = b->classInfo().clone(*b);
-        copy->owner_ = c;
-        copy->self_ = c->ref();
-        copy->created_ = copy->started_ = copy->startQueued_ = copy->dead_ = false;
-        c->behaviours.push_back(std::move(copy));
+    for (std::size_t i = 0; i < s.behaviours.size(); ++i) {
+        const Behaviour& from = *s.behaviours[i];
+        const ClassInfo& cls = from.classInfo();
+        if (!reuse) c->behaviours.push_back(cls.clone(from));
+        else if (cls.assign) cls.assign(*c->behaviours[i], from);
+        else c->behaviours[i] = cls.clone(from);
+        Behaviour& copy = *c->behaviours[i];
+        copy.owner_ = c;
+        copy.self_ = c->ref();
+        copy.order_ = 0;
+        copy.created_ = copy.started_ = copy.startQueued_ = copy.dead_ = false;
     }
-    for (const GameObject* child : s.children_) copyTree(*child, c, map);
+    for (std::size_t i = 0; i < s.children_.size(); ++i)
+        copyTree(*s.children_[i], c, reuse);
     return c;
 }
 
 GameObject* World::spawn(const GameObject& source, Vec3 position, Vec3 euler) {
-    std::size_t size = 0;
-    for (std::vector<const GameObject*> todo{&source}; !todo.empty();) {
-        const GameObject* o = todo.back();
-        todo.pop_back();
-        ++size;
-        todo.insert(todo.end(), o->children_.begin(), o->children_.end());
-    }
+    const std::size_t size = treeSize(source);
     if (objects_.size() + size > kMaxLiveObjects) {
         if (!spawnRefusalLogged_) {
             spawnRefusalLogged_ = true;
@@ -330,16 +384,20 @@ GameObject* World::spawn(const GameObject& source, Vec3 position, Vec3 euler) {
         }
         return nullptr;
     }
-    std::vector<std::pair<const GameObject*, GameObject*>> map;
-    GameObject* root = copyTree(source, nullptr, map);
-    auto remap = [&map](ObjectRef& ref) {
-        for (const auto& [from, to] : map)
+    const GameObject* origin = source.template_ ? &source : source.origin_;
+    spawnMap_.clear();
+    reuseNext_ = 0;
+    GameObject* root = copyTree(source, nullptr, origin && takePooled(origin, source));
+    reuse_.clear();
+    root->origin_ = origin;
+    auto remap = [this](ObjectRef& ref) {
+        for (const auto& [from, to] : spawnMap_)
             if (ref.slot == from->slot_ && ref.generation == from->generation_) {
                 ref = to->ref();
                 return;
             }
     };
-    for (const auto& [from, to] : map) {
+    for (const auto& [from, to] : spawnMap_) {
         for (auto& b : to->behaviours)
             for (std::uint16_t fi : b->classInfo().referenceFields)
                 remap(*static_cast<ObjectRef*>(b->classInfo().fields[fi].address(*b)));
@@ -386,26 +444,68 @@ void World::compactLists() {
     std::erase_if(startQueue_, deadBehaviour);
 }
 
+bool World::takePooled(const GameObject* origin, const GameObject& source) {
+    auto it = pools_.find(origin);
+    if (it == pools_.end() || it->second.count == 0) return false;
+    Pool& pool = it->second;
+    auto& tree = pool.trees[pool.count - 1];
+    if (!sameShape(source, *tree.front())) {
+        // The template's copies changed shape (a child removed, say): start the pool again.
+        for (std::size_t i = 0; i < pool.count; ++i) pool.trees[i].clear();
+        pool.count = 0;
+        return false;
+    }
+    --pool.count;
+    reuse_.swap(tree);   // the pool keeps the scratch list's room for its next tree
+    return true;
+}
+
+bool World::poolTree(GameObject* root) {
+    Pool& pool = pools_[root->origin_];
+    if (pool.count >= kMaxPooledTrees) return false;
+    // Kept only when the whole subtree is destroyed with it and owned where it should be.
+    std::size_t n = 0;
+    auto check = [this, &n](auto& self, const GameObject* o) -> bool {
+        ++n;
+        if (!o->destroyed_ || slots_[o->slot_].get() != o) return false;
+        for (const GameObject* c : o->children_)
+            if (c->parent_ != o || !self(self, c)) return false;
+        return true;
+    };
+    if (!check(check, root)) return false;
+    if (pool.count == pool.trees.size()) pool.trees.emplace_back();
+    auto& tree = pool.trees[pool.count++];
+    tree.clear();
+    tree.reserve(n);
+    auto take = [this, &tree](auto& self, GameObject* o) -> void {
+        tree.push_back(std::move(slots_[o->slot_]));
+        for (GameObject* c : o->children_) self(self, c);
+    };
+    take(take, root);
+    return true;
+}
+
 void World::flushDestroyed() {
     if (!pendingDestroy_) return;
     pendingDestroy_ = false;
     compactLists();
-    // Unhook destroyed subtrees from surviving parents, then free every marked object.
+    // Unhook destroyed subtrees from surviving parents, then free every marked object;
+    // spawned trees are kept for the next copy of their template instead.
     for (GameObject* o : doomed_) {
         if (o->parent_ && !o->parent_->destroyed_) {
             auto& siblings = o->parent_->children_;
             siblings.erase(std::find(siblings.begin(), siblings.end(), o));
+            o->parent_ = nullptr;
         }
         auto named = byName_.find(o->name);
-        if (named != byName_.end()) {
-            std::erase(named->second, o);
-            if (named->second.empty()) byName_.erase(named);
-        }
+        if (named != byName_.end()) std::erase(named->second, o);
     }
+    for (GameObject* o : doomed_) freeSlots_.push_back(o->slot_);
+    for (GameObject* o : doomed_)
+        if (o->origin_ && !o->parent_) poolTree(o);
     for (GameObject* o : doomed_) {
-        std::uint32_t s = o->slot_;
-        freeSlots_.push_back(s);
-        slots_[s].reset();
+        auto& owner = slots_[o->slot_];
+        if (owner.get() == o) owner.reset();
     }
     doomed_.clear();
 }
@@ -418,6 +518,8 @@ void World::clearScene() {
 }
 
 void World::clearTemplates() {
+    // Kept copies belong to the templates going away.
+    pools_.clear();
     for (GameObject* t : templates_) {
         for (auto& b : t->behaviours) b->dead_ = true;
         std::uint32_t s = t->slot_;

@@ -85,6 +85,9 @@ private:
     bool destroyed_ = false;
     bool kept_ = false;
     bool everShown_ = false;
+    /// A spawned root: the template its copies came from, so that once destroyed the tree
+    /// is kept for the next copy of that template (null: not a copy of a template).
+    const GameObject* origin_ = nullptr;
     std::uint64_t order_ = 0;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
@@ -169,8 +172,17 @@ private:
     void showCallbacks(GameObject* object);
     void hideCallbacks(GameObject* object);
     void markDestroyed(GameObject* object);
-    GameObject* copyTree(const GameObject& source, GameObject* parent,
-                         std::vector<std::pair<const GameObject*, GameObject*>>& map);
+    std::uint32_t takeSlot();
+    GameObject* place(std::unique_ptr<GameObject> object, GameObject* parent, bool isTemplate);
+    /// Copies `source` and its subtree; with `reuse` the objects come from `reuse_` (a
+    /// kept tree of the same shape, in prefix order) and are set to the copy in place.
+    GameObject* copyTree(const GameObject& source, GameObject* parent, bool reuse);
+    static bool sameShape(const GameObject& a, const GameObject& b);
+    static std::size_t treeSize(const GameObject& root);
+    /// Keeps a destroyed spawned tree for reuse; false when it cannot be kept whole.
+    bool poolTree(GameObject* root);
+    /// Moves a kept tree shaped like `source` into `reuse_`; false when there is none.
+    bool takePooled(const GameObject* origin, const GameObject& source);
     void compactLists();
 
     static inline World* current_ = nullptr;
@@ -193,6 +205,19 @@ private:
     std::vector<GameObject*> videos_;
     std::vector<GameObject*> bound_;
     std::vector<GameObject*> doomed_;   ///< destroyed this frame, freed at its end
+    /// Copies of this spawn: source and copy, to point references inside the copy at it.
+    std::vector<std::pair<const GameObject*, GameObject*>> spawnMap_;
+    /// Destroyed spawned trees by the template they were copied from, each in prefix
+    /// order, so that a respawn (a passenger) reuses one instead of allocating. Trees past
+    /// `count` are empty lists kept for their room.
+    struct Pool {
+        std::vector<std::vector<std::unique_ptr<GameObject>>> trees;
+        std::size_t count = 0;
+    };
+    static constexpr std::size_t kMaxPooledTrees = 256;   ///< per template
+    std::unordered_map<const GameObject*, Pool> pools_;
+    std::vector<std::unique_ptr<GameObject>> reuse_;   ///< the tree a spawn is reusing
+    std::size_t reuseNext_ = 0;
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
