@@ -939,6 +939,7 @@ void SceneLibrary::instantiate(const SceneDesc& desc, Engine& engine) {
         if (d.parent >= 0 || d.isTemplate) continue;
         if (d.keep) world.keep(built[i]);
     }
+    world.prepareSpares();
     for (std::size_t i = 0; i < desc.objects.size(); ++i) {
         const ObjectDesc& d = desc.objects[i];
         if (d.parent < 0 && !d.isTemplate) world.activate(built[i]);

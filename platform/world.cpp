@@ -384,7 +384,8 @@ GameObject* World::spawn(const GameObject& source, Vec3 position, Vec3 euler) {
         }
         return nullptr;
     }
-    const GameObject* origin = source.template_ ? &source : source.origin_;
+    // A template root names its shape's pool in `origin_`; a copy names its template's.
+    const GameObject* origin = source.template_ ? (source.origin_ ? source.origin_ : &source) : source.origin_;
     spawnMap_.clear();
     reuseNext_ = 0;
     GameObject* root = copyTree(source, nullptr, origin && takePooled(origin, source));
@@ -528,6 +529,49 @@ void World::clearTemplates() {
         freeSlots_.push_back(s);
     }
     templates_.clear();
+}
+
+GameObject* World::makeSpare(const GameObject& s, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& tree) {
+    tree.push_back(std::make_unique<GameObject>());
+    GameObject* c = tree.back().get();
+    c->name = s.name;
+    c->destroyed_ = true;
+    c->parent_ = parent;
+    if (parent) parent->children_.push_back(c);
+    // Room for what a respawn assigns; the values themselves are set then.
+    if (s.animator) c->animator = std::make_unique<Animator>(*s.animator);
+    for (const auto& b : s.behaviours) {
+        c->behaviours.push_back(b->classInfo().clone(*b));
+        c->behaviours.back()->dead_ = true;
+    }
+    for (const GameObject* child : s.children_) makeSpare(*child, c, tree);
+    return c;
+}
+
+void World::prepareSpares() {
+    std::vector<GameObject*> shapes;
+    for (GameObject* t : templates_) {
+        if (t->parent_) continue;
+        GameObject* key = t;
+        for (GameObject* other : shapes)
+            if (sameShape(*other, *t)) key = other;
+        if (key != t) {
+            t->origin_ = key;
+            continue;
+        }
+        shapes.push_back(t);
+        // A large template (a whole station) gets fewer spares than a passenger.
+        const std::size_t size = treeSize(*t);
+        const std::size_t spares = std::max<std::size_t>(1, kSpareObjects / size);
+        Pool& pool = pools_[t];
+        pool.trees.reserve(kMaxPooledTrees);
+        while (pool.count < spares) {
+            if (pool.count == pool.trees.size()) pool.trees.emplace_back();
+            auto& tree = pool.trees[pool.count++];
+            tree.reserve(size);
+            makeSpare(*t, nullptr, tree);
+        }
+    }
 }
 
 bool World::keep(GameObject* o) {

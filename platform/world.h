@@ -151,6 +151,10 @@ public:
     void clearScene();
     /// Removes every template (a new scene file brings its own).
     void clearTemplates();
+    /// Once a scene file's templates are built: makes spare copies of each, so that the
+    /// scene's spawns reuse them instead of allocating in its frames. Templates of the
+    /// same shape share their spares.
+    void prepareSpares();
     bool keep(GameObject* object);  ///< false when the object is not a root
 
     // Lists the frame loop walks, in creation order.
@@ -215,6 +219,9 @@ private:
         std::size_t count = 0;
     };
     static constexpr std::size_t kMaxPooledTrees = 256;   ///< per template
+    static constexpr std::size_t kSpareObjects = 64;      ///< objects made ahead per template shape
+    /// A copy of `source`'s subtree outside the world (no slot), in prefix order into `tree`.
+    GameObject* makeSpare(const GameObject& source, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& tree);
     std::unordered_map<const GameObject*, Pool> pools_;
     std::vector<std::unique_ptr<GameObject>> reuse_;   ///< the tree a spawn is reusing
     std::size_t reuseNext_ = 0;
