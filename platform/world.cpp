@@ -81,6 +81,9 @@ World::World(Engine& engine) : engine_(engine) {
     fixedList_.reserve(64);
     colliders_.reserve(512);
     animated_.reserve(512);
+    doomed_.reserve(256);
+    freeSlots_.reserve(1024);
+    spawnMap_.reserve(64);
 }
 
 World::~World() {
@@ -548,6 +551,12 @@ GameObject* World::makeSpare(const GameObject& s, GameObject* parent, std::vecto
     return c;
 }
 
+void World::reserveNames(const GameObject& t, std::size_t copies) {
+    auto& list = byName_[t.name];
+    list.reserve(list.size() + copies);
+    for (const GameObject* c : t.children_) reserveNames(*c, copies);
+}
+
 void World::prepareSpares() {
     std::vector<GameObject*> shapes;
     for (GameObject* t : templates_) {
@@ -557,12 +566,14 @@ void World::prepareSpares() {
             if (sameShape(*other, *t)) key = other;
         if (key != t) {
             t->origin_ = key;
+            reserveNames(*t, std::max<std::size_t>(1, kSpareObjects / treeSize(*t)));
             continue;
         }
         shapes.push_back(t);
         // A large template (a whole station) gets fewer spares than a passenger.
         const std::size_t size = treeSize(*t);
         const std::size_t spares = std::max<std::size_t>(1, kSpareObjects / size);
+        reserveNames(*t, spares);
         Pool& pool = pools_[t];
         pool.trees.reserve(kMaxPooledTrees);
         while (pool.count < spares) {

@@ -220,6 +220,7 @@ private:
     };
     static constexpr std::size_t kMaxPooledTrees = 256;   ///< per template
     static constexpr std::size_t kSpareObjects = 64;      ///< objects made ahead per template shape
+    void reserveNames(const GameObject& t, std::size_t copies);
     /// A copy of `source`'s subtree outside the world (no slot), in prefix order into `tree`.
     GameObject* makeSpare(const GameObject& source, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& tree);
     std::unordered_map<const GameObject*, Pool> pools_;
