@@ -84,6 +84,9 @@ World::World(Engine& engine) : engine_(engine) {
     doomed_.reserve(256);
     freeSlots_.reserve(1024);
     spawnMap_.reserve(64);
+    reuse_.reserve(64);
+    slots_.reserve(1024);
+    generations_.reserve(1024);
 }
 
 World::~World() {

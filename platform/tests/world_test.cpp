@@ -249,6 +249,56 @@ TEST_F(Copies, CopyOfALiveCopyKeepsItsCurrentValuesAndPointsIntoItself) {
                               "Carriage:frame", "Door:frame"}));
 }
 
+// Destroyed copies are kept and set to the next copy in place (passengers respawn every
+// station): nothing of a copy's past life may show in the copy that reuses it.
+TEST_F(Copies, ACopyMadeInPlaceOfADestroyedOneIsLikeAFreshCopy) {
+    ObjectRef old = platform::spawn(carriage_, {1, 0, 0});
+    frame();
+    const platform::GameObject* oldObject = old.get();
+    ObjectRef oldDoor = recorder(old)->link;
+    recorder(old)->value = 11;
+    recorder(old)->counter = 9;
+    recorder(oldDoor)->link = ObjectRef();
+    oldDoor.hide();
+    old.setParent(find("Station"));
+    platform::removeBody(old);
+    platform::destroy(old);
+    frame();
+    ASSERT_FALSE(old);
+    takeLog();
+
+    ObjectRef copy = platform::spawn(carriage_, {5, 0, 0}, {0, 90, 0});
+    ASSERT_EQ(copy.get(), oldObject) << "the copy was not made in place of the destroyed one";
+    EXPECT_FALSE(copy == old);
+    EXPECT_FALSE(recorder(copy)->link == oldDoor);
+    EXPECT_EQ(takeLog(), (Log{"Carriage:create", "Carriage:show", "Door:create", "Door:show"}));
+    expectOwnCarriage(copy, carriage_);
+    EXPECT_FALSE(copy.parent());
+    EXPECT_EQ(copy.position(), Vec3(5, 0, 0));
+    EXPECT_EQ(copy.eulerAngles().y, 90.0f);
+    EXPECT_EQ(recorder(copy)->value, 7);
+    EXPECT_EQ(recorder(copy)->counter, 3);
+    EXPECT_TRUE(recorder(copy)->link.shownInHierarchy());
+    EXPECT_EQ(find("Carriage"), copy);
+    EXPECT_EQ(find("Door"), recorder(copy)->link);
+    frame();
+    EXPECT_EQ(takeLog(), (Log{"Carriage:start", "Door:start", "Spawner:frame", "Carriage:frame", "Door:frame"}));
+}
+
+// A copy that lost a child is not a carriage any more: the next copy is whole.
+TEST_F(Copies, ACopyThatLostAChildIsNotReusedForAWholeOne) {
+    ObjectRef old = platform::spawn(carriage_, {1, 0, 0});
+    frame();
+    platform::destroy(recorder(old)->link);
+    frame();
+    platform::destroy(old);
+    frame();
+    takeLog();
+    ObjectRef copy = platform::spawn(carriage_, {});
+    EXPECT_EQ(takeLog(), (Log{"Carriage:create", "Carriage:show", "Door:create", "Door:show"}));
+    expectOwnCarriage(copy, carriage_);
+}
+
 TEST_F(Copies, CopyOfAHiddenTemplateIsHiddenUntilShown) {
     ObjectRef copy = platform::spawn(ghost_, {});
     ASSERT_TRUE(copy);
