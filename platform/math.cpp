@@ -25,6 +25,10 @@ Quat Quat::axisAngle(Vec3 axis, float degrees) {
 }
 
 Quat Quat::fromEuler(Vec3 d) {
+    // No turn at all (the usual spawn): the product below gives exactly this; -0 angles
+    // take the long way, their signs carry into the result.
+    if (d.x == 0 && d.y == 0 && d.z == 0 && !std::signbit(d.x) && !std::signbit(d.y) && !std::signbit(d.z))
+        return Quat{};
     // yaw * pitch * roll: roll is applied first, yaw last
     return axisAngle({0, 1, 0}, d.y) * axisAngle({1, 0, 0}, d.x) * axisAngle({0, 0, 1}, d.z);
 }
