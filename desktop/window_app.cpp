@@ -27,6 +27,7 @@
 
 #include "desktop/audio.h"
 #include "desktop/captions.h"
+#include "desktop/frame_stats.h"
 #include "desktop/input.h"
 #include "desktop/recording.h"
 #include "desktop/renderer.h"
@@ -592,6 +593,8 @@ int playInWindow(const WindowOptions& options) {
         using Clock = std::chrono::steady_clock;
         double backlog = 0;
         auto last = Clock::now();
+        FrameTimes frameTimes(options.frameLog.has_value());
+        std::optional<Clock::time_point> lastShown;
         double logicMs = 0, drawMs = 0;
         std::string preparedScene;
         std::vector<const platform::GameObject*> pressedNow;
@@ -728,7 +731,11 @@ int playInWindow(const WindowOptions& options) {
                         std::cerr << "standclear: screenshot not saved: " << why << "\n";
                 }
                 glfwSwapBuffers(window);
-                drawMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                const auto shown = Clock::now();
+                drawMs = std::chrono::duration<double, std::milli>(shown - t0).count();
+                if (lastShown)
+                    frameTimes.add(std::chrono::duration<double, std::milli>(shown - *lastShown).count(), fw, fh);
+                lastShown = shown;
                 // The sounds are made between frames, a few milliseconds' worth each time, so the
                 // first frame shows at once; a clip played before its turn is made as it plays.
                 audio.preloadSome(4.0);
@@ -742,6 +749,14 @@ int playInWindow(const WindowOptions& options) {
         else
             while (frame()) {}
         if (recorder) recorder->finish(engine.frame());
+        if (options.frameLog) {
+            std::FILE* f = std::fopen(options.frameLog->c_str(), "w");
+            if (f) {
+                for (const FrameTimes::Frame& t : frameTimes.all()) std::fprintf(f, "%.3f %d %d\n", t.ms, t.width, t.height);
+                if (std::fclose(f) != 0) f = nullptr;
+            }
+            if (!f) std::cerr << "standclear: cannot write " << options.frameLog->string() << "\n";
+        }
         renderer.release();
         engine.removeSink(&audio);
         engine.removeSink(&scores);
