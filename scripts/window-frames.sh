@@ -12,7 +12,8 @@ set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 bin=$(realpath "${1:-$here/../build/default/app/standclear}")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+[ -n "${KEEP:-}" ] && echo "window-frames: keeping $work"
+[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 for tool in xvfb-run xdotool taskset python3; do
   command -v "$tool" >/dev/null || { echo "window-frames: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
 done
