@@ -40,4 +40,49 @@ double FrameTimes::recentShareOver(double ms) const {
     return static_cast<double>(over) / static_cast<double>(count_);
 }
 
+double SceneResolution::median() const {
+    std::array<double, kTrial> sorted = recent_;
+    auto end = sorted.begin() + static_cast<std::ptrdiff_t>(recentCount_);
+    auto mid = sorted.begin() + static_cast<std::ptrdiff_t>(recentCount_ / 2);
+    std::nth_element(sorted.begin(), mid, end);
+    return recentCount_ ? *mid : 0;
+}
+
+void SceneResolution::frame(double ms) {
+    if (hold_ > 0) --hold_;
+    if (settle_ > 0) {
+        --settle_;
+        return;
+    }
+    recent_[recentNext_] = ms;
+    recentNext_ = (recentNext_ + 1) % kTrial;
+    recentCount_ = std::min(recentCount_ + 1, kTrial);
+    auto change = [&](std::size_t step) {
+        step_ = step;
+        fast_ = 0;
+        settle_ = kSettle;
+        recentCount_ = recentNext_ = 0;
+    };
+    if (trial_ && ++trialFrames_ >= kTrial) {
+        trial_ = false;
+        if (median() > before_ * kGain) {
+            change(step_ - 1);
+            hold_ = kHold;
+            return;
+        }
+    }
+    if (ms > kLate) {
+        if (step_ + 1 < kSteps.size() && hold_ == 0 && !trial_) {
+            before_ = median();
+            trial_ = true;
+            trialFrames_ = 0;
+            change(step_ + 1);
+        }
+        fast_ = 0;
+        return;
+    }
+    fast_ = ms < kFast ? fast_ + 1 : 0;
+    if (fast_ >= kFastFrames && step_ > 0) change(step_ - 1);
+}
+
 }  // namespace desktop

@@ -559,7 +559,8 @@ struct Renderer::Impl {
     void drawShape(std::vector<Instance>& into, const Mat4& model, const Quat& rotation, Vec3 size, Rgba color);
     void drawPerson(const GameObject& o, const Visual& v, double time);
     void drawGlow(const GameObject& o, const Visual& v);
-    void drawInstances(GLuint vao, std::size_t first, std::size_t count, GLsizei indices, SceneKind kind);
+    void drawInstances(GLuint vao, std::size_t first, std::size_t count, GLsizei indices, SceneKind kind,
+                       std::size_t firstIndex = 0);
     bool sceneTarget(int w, int h);
 
     // screen
@@ -855,7 +856,8 @@ void Renderer::Impl::drawGlow(const GameObject& o, const Visual& v) {
     glows.push_back(makeInstance(Mat4::translate(at) * Mat4::scale({size, size, 1}), Quat{}, v.size, v.color));
 }
 
-void Renderer::Impl::drawInstances(GLuint vao, std::size_t first, std::size_t count, GLsizei indices, SceneKind kind) {
+void Renderer::Impl::drawInstances(GLuint vao, std::size_t first, std::size_t count, GLsizei indices, SceneKind kind,
+                                   std::size_t firstIndex) {
     if (count == 0) return;
     glUseProgram(scenePrograms[kind]);
     glUniformMatrix4fv(uView[kind], 1, GL_FALSE, view.m);
@@ -871,7 +873,8 @@ void Renderer::Impl::drawInstances(GLuint vao, std::size_t first, std::size_t co
         glVertexAttribPointer(6 + a, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + a * 3 * sizeof(float)));
     glVertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, size)));
     glVertexAttribPointer(10, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Instance, color)));
-    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT,
+                            reinterpret_cast<void*>(firstIndex * sizeof(unsigned short)), static_cast<GLsizei>(count));
     ++counts.drawCalls;
 }
 
@@ -987,7 +990,15 @@ void Renderer::Impl::drawScene(platform::Engine& engine, const DrawOptions& opti
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data());
 
-    for (SceneKind k : kOpaque) drawInstances(cubeVao, firstCube[k], cubes[k].size(), 36, k);
+    // A tiled box pays for its tiles only on its top face (indices 12 to 17 of the cube).
+    for (SceneKind k : kOpaque) {
+        if (k != kTiles) drawInstances(cubeVao, firstCube[k], cubes[k].size(), 36, k);
+        else {
+            drawInstances(cubeVao, firstCube[k], cubes[k].size(), 12, kLit);
+            drawInstances(cubeVao, firstCube[k], cubes[k].size(), 6, kTiles, 12);
+            drawInstances(cubeVao, firstCube[k], cubes[k].size(), 18, kLit, 18);
+        }
+    }
     glDisable(GL_CULL_FACE);
     drawInstances(quadVao, firstPanel, panels.size(), 6, kLit);
     if (!glows.empty()) {
@@ -1236,14 +1247,31 @@ void Renderer::Impl::drawScreen(platform::Engine& engine, const DrawOptions& opt
 
     if (options.devOverlay && !options.overlayLines.empty()) {
         const float size = 26, step = 32;
-        float widest = 0;
+        // The frame-time histogram: a bar a bin, green inside the 60 Hz budget, red past it.
+        const float barsH = options.frameTimes ? 150 : 0, binW = 72;
+        float widest = options.frameTimes ? binW * FrameTimes::kBins : 0;
         for (const auto& line : options.overlayLines) widest = std::max(widest, atlas.measure(line, size));
-        float h = step * static_cast<float>(options.overlayLines.size()) + 16;
+        float h = step * static_cast<float>(options.overlayLines.size()) + 16 + barsH;
         roundedRect(12, 12, widest + 32, h, 10, 0x000000b0);
         float y = 20;
         for (const auto& line : options.overlayLines) {
             text(line, 28, y, 0, step, size, 0xd8f0d8ff, -1, 0.0f);
             y += step;
+        }
+        if (const FrameTimes* ft = options.frameTimes) {
+            static constexpr std::string_view kLabels[FrameTimes::kBins] = {"<8",  "<12", "<16.7", "<20",
+                                                                            "<25", "<33", "<50",   "50+"};
+            const auto& bins = ft->histogram();
+            const float top = y + 8, tall = barsH - 48;
+            const float most = static_cast<float>(std::max<std::uint32_t>(1, *std::max_element(bins.begin(), bins.end())));
+            for (std::size_t i = 0; i < FrameTimes::kBins; ++i) {
+                const float x = 28 + binW * static_cast<float>(i);
+                const float bh = tall * static_cast<float>(bins[i]) / most;
+                const bool late = i >= FrameTimes::binOf(kFrameBudgetMs);
+                rect(x, top, binW - 10, tall, 0xffffff18);
+                rect(x, top + tall - bh, binW - 10, bh, late ? 0xe05050ffu : 0x60d070ffu);
+                text(kLabels[i], x - 4, top + tall + 4, binW - 2, 30, 22, 0xd8f0d8ff, 0, 0.0f);
+            }
         }
     }
     if (!engine.device().bannerAds().bannerUnit().empty()) drawBanner(engine);
@@ -1738,13 +1766,13 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
         const GLsizei sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(vw) * scale)));
         const GLsizei sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(vh) * scale)));
         glBindFramebuffer(GL_FRAMEBUFFER, r.sceneFbo);
-        glDisable(GL_SCISSOR_TEST);
+        glScissor(0, 0, sw, sh);  // clears only the part drawn into
         glViewport(0, 0, sw, sh);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         r.drawScene(engine, options, sw, sh);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(vx, vy, vw, vh);
-        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
         glUseProgram(r.blitProgram);
         glUniform1i(r.uImage, 0);
         glUniform2f(r.uUvScale, static_cast<float>(sw) / static_cast<float>(r.sceneFboW),

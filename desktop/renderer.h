@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/frame_stats.h"
 #include "platform/components.h"
 #include "platform/math.h"
 
@@ -81,6 +82,7 @@ struct DrawOptions {
     const platform::GameObject* focused = nullptr;  ///< the button the keyboard's Enter presses: ringed
     bool devOverlay = false;
     std::vector<std::string> overlayLines;   ///< drawn at the top left while devOverlay is on
+    const FrameTimes* frameTimes = nullptr;  ///< drawn as a histogram under those lines
     /// Drawn as a centred panel when not empty; a form feed splits it into two columns.
     std::string helpText;
     std::string mark;                        ///< a small badge at the top centre ("REPLAY", "captions off")

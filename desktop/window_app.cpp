@@ -594,6 +594,7 @@ int playInWindow(const WindowOptions& options) {
         double backlog = 0;
         auto last = Clock::now();
         FrameTimes frameTimes(options.frameLog.has_value());
+        SceneResolution sceneResolution;
         std::optional<Clock::time_point> lastShown;
         double logicMs = 0, drawMs = 0;
         std::string preparedScene;
@@ -693,7 +694,17 @@ int playInWindow(const WindowOptions& options) {
                 draw.pressedButtons = pressedNow;
                 draw.focused = app.focus.get();
                 draw.devOverlay = app.devOverlay;
-                if (app.devOverlay) draw.overlayLines = overlayLines(engine, logicMs, drawMs, scores);
+                draw.sceneScale = sceneResolution.scale();
+                if (app.devOverlay) {
+                    draw.overlayLines = overlayLines(engine, logicMs, drawMs, scores);
+                    char buf[160];
+                    const DrawCounts& c = renderer.counts();
+                    std::snprintf(buf, sizeof buf, "frames: median %.1f ms  over 16.7 ms %.1f %%  3D at %.0f %%  draw calls %d",
+                                  frameTimes.recentMedian(), 100 * frameTimes.recentShareOver(), 100 * c.sceneScale,
+                                  c.drawCalls);
+                    draw.overlayLines.emplace_back(buf);
+                    draw.frameTimes = &frameTimes;
+                }
                 switch (app.overlay) {
                     case Overlay::Help: draw.helpText = std::string(shortcutHelp()); break;
                     case Overlay::Paused: draw.helpText = "PAUSED\n\nP  go on\nF1  help\nEsc  quit"; break;
@@ -733,8 +744,11 @@ int playInWindow(const WindowOptions& options) {
                 glfwSwapBuffers(window);
                 const auto shown = Clock::now();
                 drawMs = std::chrono::duration<double, std::milli>(shown - t0).count();
-                if (lastShown)
-                    frameTimes.add(std::chrono::duration<double, std::milli>(shown - *lastShown).count(), fw, fh);
+                if (lastShown) {
+                    const double ms = std::chrono::duration<double, std::milli>(shown - *lastShown).count();
+                    frameTimes.add(ms, fw, fh);
+                    sceneResolution.frame(ms);
+                }
                 lastShown = shown;
                 // The sounds are made between frames, a few milliseconds' worth each time, so the
                 // first frame shows at once; a clip played before its turn is made as it plays.
