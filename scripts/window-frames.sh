@@ -6,7 +6,9 @@
 #
 #   scripts/window-frames.sh [STANDCLEAR_BINARY] [REPLAY_SCRIPT]
 #
-# Without a script it replays the whole run (about four minutes of real time).
+# Without a script it replays the whole run (about four minutes of real time; the run is
+# cleared at frame 14311). A replay plays `until` lines at once, without drawing: a script
+# for this says `frames N`.
 set -euo pipefail
 
 here=$(dirname "$(realpath "$0")")
@@ -28,8 +30,7 @@ store kudari 0
 store train 1
 load ZarnoStage
 autopilot on
-until ZarnoMain.ClearObj.visible true 216000
-frames 60
+frames 14400
 SCRIPT
 fi
 
