@@ -160,6 +160,9 @@ int main(int argc, char** argv) {
         ->group("Testing");
     app.add_flag("--close-after-replay", window.closeAfterReplay, "close the window when a --replay has ended")
         ->group("Testing");
+    std::string frameLogFile;
+    app.add_option("--frame-log", frameLogFile, "write every drawn frame's time in ms and the window's size here when it closes")
+        ->group("Testing");
     CLI::App* demoCmd = app.add_subcommand(
         "demo", "watch the autopilot play the subway run: in the window, or headless a summary station by station");
     common(demoCmd);
@@ -349,6 +352,8 @@ int main(int argc, char** argv) {
             if (std::string e = checkWritableFile(recordFile); !e.empty()) problems.push_back("--record: " + e);
         if (!shotFolder.empty())
             if (std::string e = checkWritableFolder(shotFolder); !e.empty()) problems.push_back("--shots: " + e);
+        if (!frameLogFile.empty())
+            if (std::string e = checkWritableFile(frameLogFile); !e.empty()) problems.push_back("--frame-log: " + e);
         for (const auto& p : problems) std::cerr << "standclear: " << p << "\n";
         if (!problems.empty()) return sim::ExitBadInput;
     }
@@ -364,5 +369,6 @@ int main(int argc, char** argv) {
     if (!replayFile.empty()) window.replay = replayFile;
     if (!cuesFile.empty()) window.cues = cuesFile;
     if (!shotFolder.empty()) window.shotFolder = shotFolder;
+    if (!frameLogFile.empty()) window.frameLog = frameLogFile;
     return desktop::playInWindow(window);
 }

@@ -1,5 +1,7 @@
-// The window's frame on this machine's software renderer: the logic's share against the
-// drawing's, for a standing frame and for the busiest frame of a rush-hour run.
+// The window's frame on this machine's software renderer at 1920 x 1080, drawn as the window
+// draws it: the logic's share against the drawing's, draw calls and the screen items' CPU
+// time, for a standing frame and for the busiest frame of a rush-hour run.
+// On two cores as in the window's own measure: LP_NUM_THREADS=2 taskset -c 0,1 sc_window_bench
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,28 +14,37 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kWidth = 1920, kHeight = 1080;
+
 struct Window {
     desktop::OffscreenTarget target;
     desktop::Renderer renderer;
     bool ok = false;
+    double drawCalls = 0, screenCpu = 0;
+    std::uint64_t draws = 0;
     Window() {
         std::string error;
-        ok = target.create(1280, 720, error) && renderer.init(error);
+        ok = target.create(kWidth, kHeight, error) && renderer.init(error);
     }
     void prepare(platform::Engine& engine) { renderer.prepare(engine); }
     double draw(platform::Engine& engine) {
         auto t0 = Clock::now();
         target.bind();
-        renderer.draw(engine, 1280, 720, {});
+        renderer.draw(engine, kWidth, kHeight, {});
         target.readPixels();  // waits for the picture, as a buffer swap would
+        drawCalls += renderer.counts().drawCalls;
+        screenCpu += renderer.counts().screenCpuMs;
+        ++draws;
         return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     }
 };
 
-void report(benchmark::State& state, double logic, double draw, std::uint64_t n) {
+void report(benchmark::State& state, const Window& w, double logic, double draw, std::uint64_t n) {
     state.counters["logic ms"] = logic / static_cast<double>(n);
     state.counters["draw ms"] = draw / static_cast<double>(n);
     state.counters["logic share %"] = 100.0 * logic / (logic + draw);
+    state.counters["draw calls"] = w.drawCalls / static_cast<double>(w.draws);
+    state.counters["screen cpu ms"] = w.screenCpu / static_cast<double>(w.draws);
 }
 
 void BM_WindowStandingFrame(benchmark::State& state) {
@@ -51,7 +62,7 @@ void BM_WindowStandingFrame(benchmark::State& state) {
         draw += w.draw(run.engine);
         ++n;
     }
-    report(state, logic, draw, n);
+    report(state, w, logic, draw, n);
 }
 
 void BM_WindowBusiestFrame(benchmark::State& state) {
@@ -72,7 +83,7 @@ void BM_WindowBusiestFrame(benchmark::State& state) {
         run.frame();
         next += w.draw(run.engine);
     }
-    report(state, logic, draw, n);
+    report(state, w, logic, draw, n);
     state.counters["next draw ms"] = next / static_cast<double>(n);
 }
 

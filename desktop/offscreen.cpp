@@ -47,17 +47,16 @@ OffscreenTarget::~OffscreenTarget() { destroy(); }
 
 void OffscreenTarget::destroy() {
     if (context_) {
-        GLuint fbos[2] = {drawFbo_, resolveFbo_};
-        GLuint rbs[3] = {colorRb_, depthRb_, resolveRb_};
-        glDeleteFramebuffers(2, fbos);
-        glDeleteRenderbuffers(3, rbs);
+        GLuint rbs[2] = {colorRb_, depthRb_};
+        glDeleteFramebuffers(1, &drawFbo_);
+        glDeleteRenderbuffers(2, rbs);
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
     }
     // The display stays initialised: EGL displays are shared by the process, and a later
     // target would open the same one again.
     context_ = nullptr;
-    drawFbo_ = colorRb_ = depthRb_ = resolveFbo_ = resolveRb_ = 0;
+    drawFbo_ = colorRb_ = depthRb_ = 0;
 }
 
 bool OffscreenTarget::create(int width, int height, std::string& error) {
@@ -98,29 +97,19 @@ bool OffscreenTarget::create(int width, int height, std::string& error) {
     width_ = width;
     height_ = height;
 
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    GLsizei samples = maxSamples >= 4 ? 4 : 0;
-
+    // Single-sampled, like the window's own framebuffer: a shot and the window benchmark
+    // show what the player sees, drawn the way it is drawn there.
     glGenRenderbuffers(1, &colorRb_);
     glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glGenRenderbuffers(1, &depthRb_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glGenFramebuffers(1, &drawFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-
-    glGenRenderbuffers(1, &resolveRb_);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenFramebuffers(1, &resolveFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb_);
-    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!complete) {
         error = "the offscreen framebuffer is not complete";
         destroy();
@@ -139,9 +128,6 @@ std::vector<std::uint8_t> OffscreenTarget::readPixels() {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
     if (!context_) return pixels;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     bind();

@@ -16,7 +16,7 @@ class Engine;
 namespace desktop {
 
 /// A GL context of its own, current on this thread while it lives, drawing into a
-/// framebuffer of a fixed size (multisampled, resolved when read).
+/// framebuffer of a fixed size, single-sampled as the window's is.
 class OffscreenTarget {
 public:
     OffscreenTarget();
@@ -40,7 +40,6 @@ private:
     void* display_ = nullptr;
     void* context_ = nullptr;
     unsigned drawFbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-    unsigned resolveFbo_ = 0, resolveRb_ = 0;
     int width_ = 0, height_ = 0;
 };
 

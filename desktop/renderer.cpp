@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -138,44 +139,81 @@ bool parseHexColor(std::string_view s, Rgba& out) {
 
 // ---------------------------------------------------------------- shaders
 
-const char* kSceneVertex = R"(#version 300 es
+// The 3D view is drawn as instances of two shapes (the unit cube and a flat panel), one
+// draw call for each kind of surface. Each kind has a program of its own, built from the
+// sources below with its MODE: the software renderer runs every branch of a shader for
+// every pixel, so a car's paint or a floor's tiles must not be paid for by a plain box.
+// Modes: 0 lit, 1 emissive (lamps), 2 lit car body with painted doors and windows, 3 glow,
+// 4 lit with floor tiles on its top.
+const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uMvp;
-uniform mat4 uModelView;
-uniform mat3 uNormal;
+// Per instance: the model matrix's columns (for a glow: its view matrix's), the rotation
+// of its normals, its size and its colour.
+layout(location = 2) in vec3 aModel0;
+layout(location = 3) in vec3 aModel1;
+layout(location = 4) in vec3 aModel2;
+layout(location = 5) in vec3 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec3 aSize;
+layout(location = 10) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProjection;
+flat out vec4 vColor;
 out vec3 vNormal;
-out vec3 vLocal;
-out vec3 vLocalNormal;
 out float vDistance;
+#if MODE == 2 || MODE == 3 || MODE == 4
+out vec3 vLocal;
+#endif
+#if MODE == 2 || MODE == 4
+flat out vec3 vSize;
+out vec3 vLocalNormal;
+#endif
 void main() {
+    vec3 p = aModel0 * aPos.x + aModel1 * aPos.y + aModel2 * aPos.z + aModel3;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vColor = aColor;
+#if MODE == 2 || MODE == 3 || MODE == 4
     vLocal = aPos;
+#endif
+#if MODE == 2 || MODE == 4
+    vSize = aSize;
     vLocalNormal = aNormal;
-    vNormal = uNormal * aNormal;
-    vDistance = length((uModelView * vec4(aPos, 1.0)).xyz);
-    gl_Position = uMvp * vec4(aPos, 1.0);
+#endif
+#if MODE == 3
+    vec4 eye = vec4(p, 1.0);
+#else
+    vec4 eye = uView * vec4(p, 1.0);
+#endif
+    vDistance = length(eye.xyz);
+    gl_Position = uProjection * eye;
 }
 )";
 
-// Modes: 0 lit, 1 emissive (lamps), 2 lit car body with painted doors and windows, 3 glow.
-const char* kSceneFragment = R"(#version 300 es
+const char* kSceneFragment = R"(
 precision highp float;
+flat in vec4 vColor;
 in vec3 vNormal;
-in vec3 vLocal;
-in vec3 vLocalNormal;
 in float vDistance;
-uniform vec4 uColor;
-uniform int uMode;
-uniform vec3 uSize;
+#if MODE == 2 || MODE == 3 || MODE == 4
+in vec3 vLocal;
+#endif
+#if MODE == 2 || MODE == 4
+flat in vec3 vSize;
+in vec3 vLocalNormal;
+#endif
 uniform vec3 uLight;
 uniform vec3 uFog;
 uniform float uFogDensity;
 out vec4 fragColor;
 
+#if MODE == 2
 vec3 carPaint(vec3 base, vec3 p, vec3 n) {
     // The body stands on its floor (the platform's height); doors reach 64% of its height,
     // windows from 30% to 64%.
-    float L = uSize.x;
+    float L = vSize.x;
     float h = p.y + 0.5;
     vec3 glass = vec3(0.2, 0.25, 0.3);
     if (abs(n.z) > 0.5) {
@@ -205,40 +243,64 @@ vec3 carPaint(vec3 base, vec3 p, vec3 n) {
     if (n.y > 0.5) return base * 0.8;
     return base * 0.35;
 }
+#endif
 
 void main() {
-    vec3 color = uColor.rgb;
-    float alpha = uColor.a;
+    vec3 color = vColor.rgb;
+    float alpha = vColor.a;
     float fog = 1.0 - exp(-vDistance * uFogDensity);
-    if (uMode == 1) {
-        fog *= 0.4;
-    } else if (uMode == 3) {
-        float r = length(vLocal.xy) * 2.0;
-        float glow = clamp(1.0 - r, 0.0, 1.0);
-        alpha *= glow * glow * 0.7;
-        fog *= 0.4;
-    } else {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        if (uMode == 2) color = carPaint(color, vLocal, vLocalNormal);
-        if (uMode == 0 && vLocalNormal.y > 0.5 && uSize.x > 6.0 && uSize.z > 6.0) {
-            // Floor tiles of a metre on wide tops (the platform) show its depth; they fade
-            // before they would shimmer.
-            vec2 m = vLocal.xz * uSize.xz;
-            vec2 fw = fwidth(m);
-            vec2 g = abs(fract(m + 0.5) - 0.5);
-            vec2 lines = 1.0 - smoothstep(vec2(0.02), vec2(0.02) + fw, g);
-            float fade = clamp(1.0 - max(fw.x, fw.y) * 3.0, 0.0, 1.0);
-            color *= 1.0 - 0.1 * max(lines.x, lines.y) * fade;
-        }
-        float light = 0.42 + 0.5 * max(dot(n, uLight), 0.0) + 0.08 * n.y;
-        color *= light;
+#if MODE == 1
+    fog *= 0.4;
+#elif MODE == 3
+    float r = length(vLocal.xy) * 2.0;
+    float glow = clamp(1.0 - r, 0.0, 1.0);
+    alpha *= glow * glow * 0.7;
+    fog *= 0.4;
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+#if MODE == 2
+    color = carPaint(color, vLocal, vLocalNormal);
+#endif
+#if MODE == 4
+    // Floor tiles of a metre on wide tops (the platform) show its depth; they fade
+    // before they would shimmer.
+    vec2 m = vLocal.xz * vSize.xz;
+    vec2 fw = fwidth(m);
+    if (vLocalNormal.y > 0.5) {
+        vec2 g = abs(fract(m + 0.5) - 0.5);
+        vec2 lines = 1.0 - smoothstep(vec2(0.02), vec2(0.02) + fw, g);
+        float fade = clamp(1.0 - max(fw.x, fw.y) * 3.0, 0.0, 1.0);
+        color *= 1.0 - 0.1 * max(lines.x, lines.y) * fade;
     }
+#endif
+    float light = 0.42 + 0.5 * max(dot(n, uLight), 0.0) + 0.08 * n.y;
+    color *= light;
+#endif
     fragColor = vec4(mix(color, uFog, fog), alpha);
 }
 )";
 
-const char* kScreenVertex = R"(#version 300 es
+// The 3D view drawn at a lower resolution, stretched over the canvas.
+const char* kBlitVertex = R"(
+layout(location = 0) in vec2 aPos;
+uniform vec2 uUvScale;
+out vec2 vUv;
+void main() {
+    vUv = aPos * uUvScale;
+    gl_Position = vec4(aPos * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kBlitFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uImage;
+out vec4 fragColor;
+void main() { fragColor = texture(uImage, vUv); }
+)";
+
+const char* kScreenVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -256,7 +318,9 @@ void main() {
 
 // Kinds: 0 flat, 1 rounded rectangle (uv: offset from its centre; shape.yz half size,
 // shape.w corner radius), 2 text (uv in the atlas; shape.y outline width, shape.z its alpha).
-const char* kScreenFragment = R"(#version 300 es
+// Shapes and text are two programs (TEXT 0 or 1): text's samples would cost every shape's
+// pixel as much again on the software renderer.
+const char* kScreenFragment = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -265,34 +329,37 @@ uniform sampler2D uAtlas;
 uniform float uPixels;
 out vec4 fragColor;
 void main() {
-    int kind = int(vShape.x + 0.5);
-    if (kind == 1) {
+#if TEXT
+    // Four samples a pixel, each smoothed over its own quarter: where the glyph is drawn
+    // smaller than its baked set, thin strokes are averaged in instead of skipped.
+    float v = texture(uAtlas, vUv).r;
+    float w = max(fwidth(v) * 0.45, 0.004);
+    vec2 dx = dFdx(vUv) * 0.25, dy = dFdy(vUv) * 0.25;
+    vec4 s = vec4(texture(uAtlas, vUv + dx + dy).r, texture(uAtlas, vUv + dx - dy).r,
+                  texture(uAtlas, vUv - dx + dy).r, texture(uAtlas, vUv - dx - dy).r);
+    float fill = dot(smoothstep(vec4(0.5 - w), vec4(0.5 + w), s), vec4(0.25));
+    float edge = 0.5 - vShape.y;
+    float outline = dot(smoothstep(vec4(edge - w), vec4(edge + w), s), vec4(0.25)) * vShape.z;
+    float a = max(fill, outline);
+    vec3 rgb = a > 0.0 ? vColor.rgb * (fill / a) : vColor.rgb;
+    fragColor = vec4(rgb, a * vColor.a);
+#else
+    if (vShape.x > 0.5) {
         vec2 q = abs(vUv) - vShape.yz + vShape.w;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.w;
         fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d * uPixels, 0.0, 1.0));
-    } else if (kind == 2) {
-        // Four samples a pixel, each smoothed over its own quarter: where the glyph is drawn
-        // smaller than its baked set, thin strokes are averaged in instead of skipped.
-        float v = texture(uAtlas, vUv).r;
-        float w = max(fwidth(v) * 0.45, 0.004);
-        vec2 dx = dFdx(vUv) * 0.25, dy = dFdy(vUv) * 0.25;
-        vec4 s = vec4(texture(uAtlas, vUv + dx + dy).r, texture(uAtlas, vUv + dx - dy).r,
-                      texture(uAtlas, vUv - dx + dy).r, texture(uAtlas, vUv - dx - dy).r);
-        float fill = dot(smoothstep(vec4(0.5 - w), vec4(0.5 + w), s), vec4(0.25));
-        float edge = 0.5 - vShape.y;
-        float outline = dot(smoothstep(vec4(edge - w), vec4(edge + w), s), vec4(0.25)) * vShape.z;
-        float a = max(fill, outline);
-        vec3 rgb = a > 0.0 ? vColor.rgb * (fill / a) : vColor.rgb;
-        fragColor = vec4(rgb, a * vColor.a);
     } else {
         fragColor = vColor;
     }
+#endif
 }
 )";
 
-GLuint compile(GLenum type, const char* source, std::string& error) {
+/// `header` goes before the source: the version line and the program's defines.
+GLuint compile(GLenum type, const char* header, const char* source, std::string& error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[2] = {header, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -306,10 +373,11 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
     return s;
 }
 
-GLuint link(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+GLuint link(const char* vertex, const char* fragment, std::string& error, const char* defines = "") {
+    const std::string header = std::string("#version 300 es\n") + defines;
+    GLuint vs = compile(GL_VERTEX_SHADER, header.c_str(), vertex, error);
     if (!vs) return 0;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, header.c_str(), fragment, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -331,6 +399,18 @@ GLuint link(const char* vertex, const char* fragment, std::string& error) {
     }
     return p;
 }
+
+/// One shape of the 3D view as its instance attributes.
+struct Instance {
+    float model[12];    ///< columns of the 3 x 4 model matrix (a glow's: its view matrix)
+    float normal[9];    ///< the rotation of its normals
+    float size[3];
+    std::uint8_t color[4];
+};
+
+/// The programs of the 3D view, one for each kind of surface.
+enum SceneKind : std::uint8_t { kLit, kLamp, kCar, kGlow, kTiles, kSceneKinds };
+constexpr int kSceneMode[kSceneKinds] = {0, 1, 2, 3, 4};
 
 struct Vertex2D {
     float x, y, u, v;
@@ -426,14 +506,40 @@ constexpr float kPi = 3.14159265f;
 // ---------------------------------------------------------------- the renderer
 
 struct Renderer::Impl {
-    GLuint sceneProgram = 0, screenProgram = 0;
-    GLint uMvp = -1, uModelView = -1, uNormal = -1, uColor = -1, uMode = -1, uSize = -1, uLight = -1, uFog = -1,
-          uFogDensity = -1;
-    GLint uAtlas = -1, uPixels = -1;
+    GLuint scenePrograms[kSceneKinds] = {};
+    GLint uView[kSceneKinds] = {}, uProjection[kSceneKinds] = {}, uLight[kSceneKinds] = {}, uFog[kSceneKinds] = {},
+          uFogDensity[kSceneKinds] = {};
+    GLuint shapeProgram = 0, textProgram = 0, blitProgram = 0;
+    GLint uAtlas[2] = {-1, -1}, uPixels[2] = {-1, -1}, uImage = -1, uUvScale = -1;
     GLuint cubeVao = 0, cubeVbo = 0, cubeIbo = 0;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
+    GLuint instanceVbo = 0;
+    std::size_t instanceCapacity = 0;   ///< instances the buffer holds
     GLuint screenVao = 0, screenVbo = 0;
-    std::vector<Vertex2D> batch;
+    GLuint blitVao = 0, blitVbo = 0;
+    // The 3D view at a lower resolution: drawn here, then stretched over the canvas.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneFboW = 0, sceneFboH = 0;
+    /// This frame's shapes, by program; the cube's and the panel's apart.
+    std::vector<Instance> cubes[kSceneKinds], panels;
+    std::vector<Instance> glows;
+    std::vector<Instance> instances;   ///< all of them, as sent to the instance buffer
+    // The screen items of a frame, kept in the order they were drawn in, each in a layer:
+    // a layer is drawn with one program (shapes or text) in one call. An item joins the
+    // last layer of its program unless something drawn since overlaps it, so a frame takes
+    // a few calls instead of one per change of program, and still paints in its order.
+    std::vector<Vertex2D> batch;       ///< six vertices a quad
+    std::vector<std::uint16_t> quadLayer;
+    struct Layer {
+        bool text = false;
+        std::uint32_t first = 0, count = 0;   ///< vertices, once sorted
+    };
+    std::vector<Layer> layers;
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Box> lastLayerBoxes;   ///< the quads of the newest layer
+    std::vector<Vertex2D> sorted;
     GlyphAtlas atlas;
     bool textReported = false;
     std::vector<PictureLook> pictures;     // by asset id
@@ -443,15 +549,19 @@ struct Renderer::Impl {
     CanvasMapping map;
     int framebufferHeight = 0;
     GLint canvasScissor[4] = {};   ///< the canvas in the window, where drawing is kept
+    DrawCounts counts;
 
     bool init(std::string& error);
     void release();
 
     // 3D
-    void drawScene(platform::Engine& engine, const DrawOptions& options);
-    void drawShape(const Mat4& model, const Quat& rotation, Vec3 size, Rgba color, int mode);
+    void drawScene(platform::Engine& engine, const DrawOptions& options, int widthPx, int heightPx);
+    void drawShape(std::vector<Instance>& into, const Mat4& model, const Quat& rotation, Vec3 size, Rgba color);
     void drawPerson(const GameObject& o, const Visual& v, double time);
     void drawGlow(const GameObject& o, const Visual& v);
+    void drawInstances(GLuint vao, std::size_t first, std::size_t count, GLsizei indices, SceneKind kind,
+                       std::size_t firstIndex = 0);
+    bool sceneTarget(int w, int h);
 
     // screen
     void drawScreen(platform::Engine& engine, const DrawOptions& options);
@@ -486,21 +596,32 @@ struct Renderer::Impl {
 };
 
 bool Renderer::Impl::init(std::string& error) {
-    sceneProgram = link(kSceneVertex, kSceneFragment, error);
-    if (!sceneProgram) return false;
-    screenProgram = link(kScreenVertex, kScreenFragment, error);
-    if (!screenProgram) return false;
-    uMvp = glGetUniformLocation(sceneProgram, "uMvp");
-    uModelView = glGetUniformLocation(sceneProgram, "uModelView");
-    uNormal = glGetUniformLocation(sceneProgram, "uNormal");
-    uColor = glGetUniformLocation(sceneProgram, "uColor");
-    uMode = glGetUniformLocation(sceneProgram, "uMode");
-    uSize = glGetUniformLocation(sceneProgram, "uSize");
-    uLight = glGetUniformLocation(sceneProgram, "uLight");
-    uFog = glGetUniformLocation(sceneProgram, "uFog");
-    uFogDensity = glGetUniformLocation(sceneProgram, "uFogDensity");
-    uAtlas = glGetUniformLocation(screenProgram, "uAtlas");
-    uPixels = glGetUniformLocation(screenProgram, "uPixels");
+    for (int k = 0; k < kSceneKinds; ++k) {
+        char define[32];
+        std::snprintf(define, sizeof define, "#define MODE %d\n", kSceneMode[k]);
+        GLuint& p = scenePrograms[k];
+        p = link(kSceneVertex, kSceneFragment, error, define);
+        if (!p) return false;
+        uView[k] = glGetUniformLocation(p, "uView");
+        uProjection[k] = glGetUniformLocation(p, "uProjection");
+        uLight[k] = glGetUniformLocation(p, "uLight");
+        uFog[k] = glGetUniformLocation(p, "uFog");
+        uFogDensity[k] = glGetUniformLocation(p, "uFogDensity");
+    }
+    shapeProgram = link(kScreenVertex, kScreenFragment, error, "#define TEXT 0\n");
+    if (!shapeProgram) return false;
+    textProgram = link(kScreenVertex, kScreenFragment, error, "#define TEXT 1\n");
+    if (!textProgram) return false;
+    blitProgram = link(kBlitVertex, kBlitFragment, error);
+    if (!blitProgram) return false;
+    for (int t = 0; t < 2; ++t) {
+        GLuint p = t ? textProgram : shapeProgram;
+        uAtlas[t] = glGetUniformLocation(p, "uAtlas");
+        uPixels[t] = glGetUniformLocation(p, "uPixels");
+    }
+    uImage = glGetUniformLocation(blitProgram, "uImage");
+    uUvScale = glGetUniformLocation(blitProgram, "uUvScale");
+    glGenBuffers(1, &instanceVbo);
 
     // The unit cube, centred, faces wound counter-clockwise seen from outside.
     struct V {
@@ -538,6 +659,15 @@ bool Renderer::Impl::init(std::string& error) {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(0));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(3 * sizeof(float)));
+        // Per instance, from the one instance buffer (each kind's list at its own offset,
+        // set again before its draw).
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint a = 0; a < 8; ++a) {
+            glEnableVertexAttribArray(2 + a);
+            glVertexAttribDivisor(2 + a, 1);
+        }
+        glEnableVertexAttribArray(10);
+        glVertexAttribDivisor(10, 1);
         glBindVertexArray(0);
     };
     upload(cubeVao, cubeVbo, cubeIbo);
@@ -564,6 +694,25 @@ bool Renderer::Impl::init(std::string& error) {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, kind)));
     glBindVertexArray(0);
     batch.reserve(kBatchVertices);
+    sorted.reserve(kBatchVertices);
+    quadLayer.reserve(kBatchVertices / 6);
+    lastLayerBoxes.reserve(kBatchVertices / 6);
+    layers.reserve(256);
+    for (auto& list : cubes) list.reserve(1024);
+    panels.reserve(256);
+    glows.reserve(256);
+    instances.reserve(4096);
+
+    // A square over the whole canvas, for stretching the 3D view.
+    const float square[12] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &blitVao);
+    glBindVertexArray(blitVao);
+    glGenBuffers(1, &blitVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, blitVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof square, square, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
 
     std::string fontError;
     if (!atlas.load(defaultFontFile(), fontError) && !textReported) {
@@ -591,27 +740,45 @@ void Renderer::Impl::release() {
     del(quadVao, quadVbo, quadIbo);
     GLuint none = 0;
     del(screenVao, screenVbo, none);
-    if (sceneProgram) glDeleteProgram(sceneProgram);
-    if (screenProgram) glDeleteProgram(screenProgram);
-    sceneProgram = screenProgram = 0;
+    del(blitVao, blitVbo, none);
+    if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
+    instanceVbo = 0;
+    instanceCapacity = 0;
+    for (GLuint& p : scenePrograms) {
+        if (p) glDeleteProgram(p);
+        p = 0;
+    }
+    for (GLuint* p : {&shapeProgram, &textProgram, &blitProgram}) {
+        if (*p) glDeleteProgram(*p);
+        *p = 0;
+    }
+    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+    if (sceneColor) glDeleteTextures(1, &sceneColor);
+    if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+    sceneFbo = sceneColor = sceneDepth = 0;
+    sceneFboW = sceneFboH = 0;
     atlas.releaseGl();
 }
 
 // ---------------------------------------------------------------- 3D view
 
-void Renderer::Impl::drawShape(const Mat4& model, const Quat& rotation, Vec3 size, Rgba color, int mode) {
-    Mat4 modelView = view * model;
-    Mat4 mvp = projection * modelView;
+Instance makeInstance(const Mat4& model, const Quat& rotation, Vec3 size, Rgba color) {
+    Instance in;
+    const float* m = model.m;
+    const float cols[12] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10], m[12], m[13], m[14]};
+    std::memcpy(in.model, cols, sizeof cols);
     Mat4 r = Mat4::rotate(rotation);
-    float normal[9] = {r.m[0], r.m[1], r.m[2], r.m[4], r.m[5], r.m[6], r.m[8], r.m[9], r.m[10]};
-    Color c = unpack(color);
-    glUniformMatrix4fv(uMvp, 1, GL_FALSE, mvp.m);
-    glUniformMatrix4fv(uModelView, 1, GL_FALSE, modelView.m);
-    glUniformMatrix3fv(uNormal, 1, GL_FALSE, normal);
-    glUniform4f(uColor, c.r, c.g, c.b, c.a);
-    glUniform1i(uMode, mode);
-    glUniform3f(uSize, size.x, size.y, size.z);
-    glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_SHORT, nullptr);
+    const float normal[9] = {r.m[0], r.m[1], r.m[2], r.m[4], r.m[5], r.m[6], r.m[8], r.m[9], r.m[10]};
+    std::memcpy(in.normal, normal, sizeof normal);
+    in.size[0] = size.x, in.size[1] = size.y, in.size[2] = size.z;
+    in.color[0] = static_cast<std::uint8_t>(color >> 24), in.color[1] = static_cast<std::uint8_t>(color >> 16);
+    in.color[2] = static_cast<std::uint8_t>(color >> 8), in.color[3] = static_cast<std::uint8_t>(color);
+    return in;
+}
+
+void Renderer::Impl::drawShape(std::vector<Instance>& into, const Mat4& model, const Quat& rotation, Vec3 size,
+                               Rgba color) {
+    into.push_back(makeInstance(model, rotation, size, color));
 }
 
 void Renderer::Impl::drawPerson(const GameObject& o, const Visual& v, double time) {
@@ -657,7 +824,7 @@ void Renderer::Impl::drawPerson(const GameObject& o, const Visual& v, double tim
         Quat q = Quat::fromEuler({angle, 0, 0});
         Mat4 m = root * Mat4::translate({x, pivotY, 0}) * Mat4::rotate(q) * Mat4::translate({0, -length * 0.5f, 0}) *
                  Mat4::scale({width, length, depth});
-        drawShape(m, body * q, {width, length, depth}, c, 0);
+        drawShape(cubes[kLit], m, body * q, {width, length, depth}, c);
     };
     limb(-w * 0.21f, legH, legH, w * 0.34f, dpt * 0.7f, swing, trousers);
     limb(w * 0.21f, legH, legH, w * 0.34f, dpt * 0.7f, -swing, trousers);
@@ -665,15 +832,17 @@ void Renderer::Impl::drawPerson(const GameObject& o, const Visual& v, double tim
     limb(-w * 0.5f, shoulder, h * 0.31f, w * 0.18f, dpt * 0.55f, -swing * 0.8f, cloth);
     limb(w * 0.5f, shoulder, h * 0.31f, w * 0.18f, dpt * 0.55f, swing * 0.8f, cloth);
     Vec3 torso{w * 0.82f, torsoH, dpt};
-    drawShape(root * Mat4::translate({0, legH + torsoH * 0.5f, 0}) * Mat4::scale(torso), body, torso, cloth, 0);
+    drawShape(cubes[kLit], root * Mat4::translate({0, legH + torsoH * 0.5f, 0}) * Mat4::scale(torso), body, torso, cloth);
     float headY = legH + torsoH + neck + headH * 0.5f;
     Vec3 head{headH * 0.8f, headH, headH * 0.85f};
-    drawShape(root * Mat4::translate({0, headY, 0}) * Mat4::scale(head), body, head, skin, 0);
+    drawShape(cubes[kLit], root * Mat4::translate({0, headY, 0}) * Mat4::scale(head), body, head, skin);
     // Hair over the top and the back of the head shows which way the passenger faces.
     Vec3 cap{head.x * 1.08f, headH * 0.4f, head.z * 1.08f};
-    drawShape(root * Mat4::translate({0, headY + headH * 0.34f, -head.z * 0.06f}) * Mat4::scale(cap), body, cap, hair, 0);
+    drawShape(cubes[kLit], root * Mat4::translate({0, headY + headH * 0.34f, -head.z * 0.06f}) * Mat4::scale(cap), body, cap,
+              hair);
     Vec3 back{head.x * 1.08f, headH * 0.7f, head.z * 0.3f};
-    drawShape(root * Mat4::translate({0, headY + headH * 0.1f, -head.z * 0.42f}) * Mat4::scale(back), body, back, hair, 0);
+    drawShape(cubes[kLit], root * Mat4::translate({0, headY + headH * 0.1f, -head.z * 0.42f}) * Mat4::scale(back), body,
+              back, hair);
 }
 
 void Renderer::Impl::drawGlow(const GameObject& o, const Visual& v) {
@@ -684,19 +853,60 @@ void Renderer::Impl::drawGlow(const GameObject& o, const Visual& v) {
     // Pulled towards the camera so the lamp's own box does not cover the middle of its glow.
     float dist = std::sqrt(centre.sqrMagnitude());
     Vec3 at = centre * std::max(0.0f, 1.0f - (span + 0.05f) / dist);
-    Mat4 modelView = Mat4::translate(at) * Mat4::scale({size, size, 1});
-    Mat4 mvp = projection * modelView;
-    float normal[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    Color c = unpack(v.color);
-    glUniformMatrix4fv(uMvp, 1, GL_FALSE, mvp.m);
-    glUniformMatrix4fv(uModelView, 1, GL_FALSE, modelView.m);
-    glUniformMatrix3fv(uNormal, 1, GL_FALSE, normal);
-    glUniform4f(uColor, c.r, c.g, c.b, c.a);
-    glUniform1i(uMode, 3);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    glows.push_back(makeInstance(Mat4::translate(at) * Mat4::scale({size, size, 1}), Quat{}, v.size, v.color));
 }
 
-void Renderer::Impl::drawScene(platform::Engine& engine, const DrawOptions& options) {
+void Renderer::Impl::drawInstances(GLuint vao, std::size_t first, std::size_t count, GLsizei indices, SceneKind kind,
+                                   std::size_t firstIndex) {
+    if (count == 0) return;
+    glUseProgram(scenePrograms[kind]);
+    glUniformMatrix4fv(uView[kind], 1, GL_FALSE, view.m);
+    glUniformMatrix4fv(uProjection[kind], 1, GL_FALSE, projection.m);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = first * sizeof(Instance);
+    auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    for (GLuint a = 0; a < 4; ++a)
+        glVertexAttribPointer(2 + a, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + a * 3 * sizeof(float)));
+    for (GLuint a = 0; a < 3; ++a)
+        glVertexAttribPointer(6 + a, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + a * 3 * sizeof(float)));
+    glVertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, size)));
+    glVertexAttribPointer(10, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Instance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT,
+                            reinterpret_cast<void*>(firstIndex * sizeof(unsigned short)), static_cast<GLsizei>(count));
+    ++counts.drawCalls;
+}
+
+bool Renderer::Impl::sceneTarget(int w, int h) {
+    if (sceneFbo && w <= sceneFboW && h <= sceneFboH) return true;
+    // Made (again) only when the window grows; the view is drawn into its lower left.
+    w = std::max(w, sceneFboW), h = std::max(h, sceneFboH);
+    if (!sceneFbo) glGenFramebuffers(1, &sceneFbo);
+    if (!sceneColor) glGenTextures(1, &sceneColor);
+    if (!sceneDepth) glGenRenderbuffers(1, &sceneDepth);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    sceneFboW = ok ? w : 0, sceneFboH = ok ? h : 0;
+    if (!ok) {
+        // Drawn at the full resolution instead.
+        glDeleteFramebuffers(1, &sceneFbo);
+        sceneFbo = 0;
+    }
+    return ok;
+}
+
+void Renderer::Impl::drawScene(platform::Engine& engine, const DrawOptions& options, int, int) {
     const GameObject* cam = Renderer::viewCamera(engine.world());
     if (!cam) return;
     Quat cr = cam->worldRotation();
@@ -706,12 +916,47 @@ void Renderer::Impl::drawScene(platform::Engine& engine, const DrawOptions& opti
     projection = Mat4::perspective(std::clamp(cam->camera->fieldOfView, 1.0f, 170.0f), kCanvasWidth / kCanvasHeight,
                                    0.1f, 3000.0f);
 
+    for (auto& list : cubes) list.clear();
+    panels.clear();
+    glows.clear();
+    const auto& objects = engine.world().objects();
+    for (const GameObject* o : objects) {
+        if (!o->visual || !o->shownInHierarchy() || o->destroyed()) continue;
+        const Visual& v = *o->visual;
+        switch (v.shape) {
+            case Visual::Shape::None: break;
+            case Visual::Shape::Plane: {
+                Quat q = o->worldRotation();
+                Mat4 m = Mat4::translate(o->worldPosition()) * Mat4::rotate(q) * Mat4::scale({v.size.x, v.size.y, 1});
+                drawShape(panels, m, q, v.size, v.color);
+                break;
+            }
+            case Visual::Shape::Person: drawPerson(*o, v, engine.time()); break;
+            case Visual::Shape::Box:
+            case Visual::Shape::Car:
+            case Visual::Shape::Lamp: {
+                Quat q = o->worldRotation();
+                Mat4 m = Mat4::translate(o->worldPosition()) * Mat4::rotate(q) * Mat4::scale(v.size);
+                // Only wide tops (the platform) get tiles.
+                SceneKind kind = v.shape == Visual::Shape::Car    ? kCar
+                                 : v.shape == Visual::Shape::Lamp ? kLamp
+                                 : v.size.x > 6 && v.size.z > 6   ? kTiles
+                                                                  : kLit;
+                drawShape(cubes[kind], m, q, v.size, v.color);
+                if (v.shape == Visual::Shape::Lamp) drawGlow(*o, v);
+                break;
+            }
+        }
+    }
+
     Color fog = unpack(options.background);
-    glUseProgram(sceneProgram);
-    glUniform3f(uFog, fog.r, fog.g, fog.b);
-    glUniform1f(uFogDensity, 0.0045f);
     float lx = 0.3f, ly = 0.85f, lz = -0.45f, ln = std::sqrt(lx * lx + ly * ly + lz * lz);
-    glUniform3f(uLight, lx / ln, ly / ln, lz / ln);
+    for (int k = 0; k < kSceneKinds; ++k) {
+        glUseProgram(scenePrograms[k]);
+        glUniform3f(uFog[k], fog.r, fog.g, fog.b);
+        glUniform1f(uFogDensity[k], 0.0045f);
+        glUniform3f(uLight[k], lx / ln, ly / ln, lz / ln);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -720,52 +965,50 @@ void Renderer::Impl::drawScene(platform::Engine& engine, const DrawOptions& opti
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-
-    const auto& objects = engine.world().objects();
-    bool anyGlow = false, anyPanel = false;
-    glBindVertexArray(cubeVao);
-    for (const GameObject* o : objects) {
-        if (!o->visual || !o->shownInHierarchy() || o->destroyed()) continue;
-        const Visual& v = *o->visual;
-        switch (v.shape) {
-            case Visual::Shape::None: break;
-            case Visual::Shape::Plane: anyPanel = true; break;
-            case Visual::Shape::Person: drawPerson(*o, v, engine.time()); break;
-            case Visual::Shape::Box:
-            case Visual::Shape::Car:
-            case Visual::Shape::Lamp: {
-                Quat q = o->worldRotation();
-                Mat4 m = Mat4::translate(o->worldPosition()) * Mat4::rotate(q) * Mat4::scale(v.size);
-                int mode = v.shape == Visual::Shape::Car ? 2 : v.shape == Visual::Shape::Lamp ? 1 : 0;
-                drawShape(m, q, v.size, v.color, mode);
-                if (v.shape == Visual::Shape::Lamp) anyGlow = true;
-                break;
-            }
-        }
+    // One upload for the frame: every list after the other, each drawn from its offset.
+    constexpr SceneKind kOpaque[] = {kLit, kTiles, kCar, kLamp};
+    instances.clear();
+    std::size_t firstCube[kSceneKinds] = {};
+    for (SceneKind k : kOpaque) {
+        firstCube[k] = instances.size();
+        instances.insert(instances.end(), cubes[k].begin(), cubes[k].end());
     }
-    if (anyPanel || anyGlow) {
-        glBindVertexArray(quadVao);
+    const std::size_t firstPanel = instances.size();
+    instances.insert(instances.end(), panels.begin(), panels.end());
+    const std::size_t firstGlow = instances.size();
+    instances.insert(instances.end(), glows.begin(), glows.end());
+    if (instances.empty()) {
         glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        return;
     }
-    if (anyPanel) {
-        for (const GameObject* o : objects) {
-            if (!o->visual || o->visual->shape != Visual::Shape::Plane || !o->shownInHierarchy()) continue;
-            const Visual& v = *o->visual;
-            Quat q = o->worldRotation();
-            Mat4 m = Mat4::translate(o->worldPosition()) * Mat4::rotate(q) * Mat4::scale({v.size.x, v.size.y, 1});
-            drawShape(m, q, v.size, v.color, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    if (instances.size() > instanceCapacity) {
+        instanceCapacity = std::max(instances.size(), instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(Instance)), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data());
+
+    // A tiled box pays for its tiles only on its top face (indices 12 to 17 of the cube).
+    for (SceneKind k : kOpaque) {
+        if (k != kTiles) drawInstances(cubeVao, firstCube[k], cubes[k].size(), 36, k);
+        else {
+            drawInstances(cubeVao, firstCube[k], cubes[k].size(), 12, kLit);
+            drawInstances(cubeVao, firstCube[k], cubes[k].size(), 6, kTiles, 12);
+            drawInstances(cubeVao, firstCube[k], cubes[k].size(), 18, kLit, 18);
         }
     }
-    if (anyGlow) {
+    glDisable(GL_CULL_FACE);
+    drawInstances(quadVao, firstPanel, panels.size(), 6, kLit);
+    if (!glows.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         glDepthMask(GL_FALSE);
-        for (const GameObject* o : objects)
-            if (o->visual && o->visual->shape == Visual::Shape::Lamp && o->shownInHierarchy()) drawGlow(*o, *o->visual);
+        drawInstances(quadVao, firstGlow, glows.size(), 6, kGlow);
         glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);
-    glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 }
 
@@ -773,11 +1016,34 @@ void Renderer::Impl::drawScene(platform::Engine& engine, const DrawOptions& opti
 
 void Renderer::Impl::flush() {
     if (batch.empty()) return;
+    // The quads sorted by layer, each layer keeping its own order; then one call a layer.
+    for (Layer& l : layers) l.count = 0;
+    for (std::uint16_t l : quadLayer) layers[l].count += 6;
+    std::uint32_t at = 0;
+    for (Layer& l : layers) {
+        l.first = at;
+        at += l.count;
+    }
+    sorted.resize(batch.size());
+    std::uint32_t fill[256];
+    for (std::size_t l = 0; l < layers.size(); ++l) fill[l] = layers[l].first;
+    for (std::size_t q = 0; q < quadLayer.size(); ++q) {
+        std::memcpy(&sorted[fill[quadLayer[q]]], &batch[q * 6], 6 * sizeof(Vertex2D));
+        fill[quadLayer[q]] += 6;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, screenVbo);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(batch.size() * sizeof(Vertex2D)), batch.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sorted.size() * sizeof(Vertex2D)), sorted.data());
     glBindTexture(GL_TEXTURE_2D, atlas.texture());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+    for (const Layer& l : layers) {
+        if (l.count == 0) continue;
+        glUseProgram(l.text ? textProgram : shapeProgram);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(l.first), static_cast<GLsizei>(l.count));
+        ++counts.drawCalls;
+    }
     batch.clear();
+    quadLayer.clear();
+    layers.clear();
+    lastLayerBoxes.clear();
 }
 
 void Renderer::Impl::vertex(float x, float y, float u, float v, Rgba c, float kind, float a, float b, float d) {
@@ -790,7 +1056,29 @@ void Renderer::Impl::vertex(float x, float y, float u, float v, Rgba c, float ki
 void Renderer::Impl::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Rgba c,
                           float kind, float a, float b, float d) {
     if ((c & 0xff) == 0) return;
-    if (batch.size() + 6 > kBatchVertices) flush();
+    if (batch.size() + 6 > kBatchVertices || layers.size() >= 255) flush();
+    const bool text = kind > 1.5f;
+    const Box box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    // With two programs the layers alternate: the newest is of one, the one before it of
+    // the other. A quad may join the one before when nothing in the newest overlaps it.
+    auto overlapsNewest = [&] {
+        for (const Box& o : lastLayerBoxes)
+            if (box.x0 < o.x1 && o.x0 < box.x1 && box.y0 < o.y1 && o.y0 < box.y1) return true;
+        return false;
+    };
+    std::size_t layer;
+    if (!layers.empty() && layers.back().text == text) {
+        layer = layers.size() - 1;
+        lastLayerBoxes.push_back(box);
+    } else if (layers.size() >= 2 && !overlapsNewest()) {
+        layer = layers.size() - 2;
+    } else {
+        layers.push_back({text, 0, 0});
+        layer = layers.size() - 1;
+        lastLayerBoxes.clear();
+        lastLayerBoxes.push_back(box);
+    }
+    quadLayer.push_back(static_cast<std::uint16_t>(layer));
     vertex(x0, y0, u0, v0, c, kind, a, b, d);
     vertex(x1, y0, u1, v0, c, kind, a, b, d);
     vertex(x1, y1, u1, v1, c, kind, a, b, d);
@@ -944,9 +1232,11 @@ void Renderer::Impl::drawItems(platform::Engine& engine, const GameObject& o, co
 
 void Renderer::Impl::drawScreen(platform::Engine& engine, const DrawOptions& options) {
     atlas.beginFrame();
-    glUseProgram(screenProgram);
-    glUniform1i(uAtlas, 0);
-    glUniform1f(uPixels, map.scale);
+    for (int t = 0; t < 2; ++t) {
+        glUseProgram(t ? textProgram : shapeProgram);
+        glUniform1i(uAtlas[t], 0);
+        glUniform1f(uPixels[t], map.scale);
+    }
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -957,14 +1247,31 @@ void Renderer::Impl::drawScreen(platform::Engine& engine, const DrawOptions& opt
 
     if (options.devOverlay && !options.overlayLines.empty()) {
         const float size = 26, step = 32;
-        float widest = 0;
+        // The frame-time histogram: a bar a bin, green inside the 60 Hz budget, red past it.
+        const float barsH = options.frameTimes ? 150 : 0, binW = 72;
+        float widest = options.frameTimes ? binW * FrameTimes::kBins : 0;
         for (const auto& line : options.overlayLines) widest = std::max(widest, atlas.measure(line, size));
-        float h = step * static_cast<float>(options.overlayLines.size()) + 16;
+        float h = step * static_cast<float>(options.overlayLines.size()) + 16 + barsH;
         roundedRect(12, 12, widest + 32, h, 10, 0x000000b0);
         float y = 20;
         for (const auto& line : options.overlayLines) {
             text(line, 28, y, 0, step, size, 0xd8f0d8ff, -1, 0.0f);
             y += step;
+        }
+        if (const FrameTimes* ft = options.frameTimes) {
+            static constexpr std::string_view kLabels[FrameTimes::kBins] = {"<8",  "<12", "<16.7", "<20",
+                                                                            "<25", "<33", "<50",   "50+"};
+            const auto& bins = ft->histogram();
+            const float top = y + 8, tall = barsH - 48;
+            const float most = static_cast<float>(std::max<std::uint32_t>(1, *std::max_element(bins.begin(), bins.end())));
+            for (std::size_t i = 0; i < FrameTimes::kBins; ++i) {
+                const float x = 28 + binW * static_cast<float>(i);
+                const float bh = tall * static_cast<float>(bins[i]) / most;
+                const bool late = i >= FrameTimes::binOf(kFrameBudgetMs);
+                rect(x, top, binW - 10, tall, 0xffffff18);
+                rect(x, top + tall - bh, binW - 10, bh, late ? 0xe05050ffu : 0x60d070ffu);
+                text(kLabels[i], x - 4, top + tall + 4, binW - 2, 30, 22, 0xd8f0d8ff, 0, 0.0f);
+            }
         }
     }
     if (!engine.device().bannerAds().bannerUnit().empty()) drawBanner(engine);
@@ -1400,6 +1707,8 @@ void Renderer::release() { impl_->release(); }
 
 bool Renderer::drawsText() const { return impl_->atlas.loaded(); }
 
+const DrawCounts& Renderer::counts() const { return impl_->counts; }
+
 const GameObject* Renderer::viewCamera(const platform::World& world) {
     for (const GameObject* o : world.objects())
         if (o->camera && o->shownInHierarchy() && !o->destroyed()) return o;
@@ -1426,7 +1735,7 @@ void Renderer::prepare(platform::Engine& engine) {
 
 void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const DrawOptions& options) {
     Impl& r = *impl_;
-    if (!r.sceneProgram) return;
+    if (!r.scenePrograms[0]) return;
     r.map = canvasMapping(widthPx, heightPx);
     // GL counts rows from the bottom; the canvas from the top.
     GLint vx = static_cast<GLint>(std::lround(r.map.left));
@@ -1446,11 +1755,46 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
     r.canvasScissor[0] = vx, r.canvasScissor[1] = vy, r.canvasScissor[2] = vw, r.canvasScissor[3] = vh;
     Color bg = unpack(options.background);
     glClearColor(bg.r, bg.g, bg.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glViewport(vx, vy, vw, vh);
-
-    r.drawScene(engine, options);
+    using Clock = std::chrono::steady_clock;
+    r.counts.drawCalls = 0;
+    auto t0 = Clock::now();
+    const float scale = std::clamp(options.sceneScale, 0.25f, 1.0f);
+    r.counts.sceneScale = 1;
+    GLint target = 0;  // the framebuffer the frame goes to (the window's, or an offscreen one)
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    if (scale < 0.999f && r.sceneTarget(vw, vh)) {
+        const GLsizei sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(vw) * scale)));
+        const GLsizei sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(vh) * scale)));
+        glBindFramebuffer(GL_FRAMEBUFFER, r.sceneFbo);
+        glScissor(0, 0, sw, sh);  // clears only the part drawn into
+        glViewport(0, 0, sw, sh);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        r.drawScene(engine, options, sw, sh);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(vx, vy, vw, vh);
+        glScissor(vx, vy, vw, vh);
+        glUseProgram(r.blitProgram);
+        glUniform1i(r.uImage, 0);
+        glUniform2f(r.uUvScale, static_cast<float>(sw) / static_cast<float>(r.sceneFboW),
+                    static_cast<float>(sh) / static_cast<float>(r.sceneFboH));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, r.sceneColor);
+        glBindVertexArray(r.blitVao);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++r.counts.drawCalls;
+        glBindVertexArray(0);
+        r.counts.sceneScale = static_cast<float>(sw) / static_cast<float>(vw);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));  // a lower resolution failed
+        glClear(GL_COLOR_BUFFER_BIT);
+        glViewport(vx, vy, vw, vh);
+        r.drawScene(engine, options, vw, vh);
+    }
+    auto t1 = Clock::now();
     r.drawScreen(engine, options);
+    auto t2 = Clock::now();
+    r.counts.sceneCpuMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    r.counts.screenCpuMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
     glDisable(GL_SCISSOR_TEST);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/frame_stats.h"
 #include "platform/components.h"
 #include "platform/math.h"
 
@@ -81,12 +82,25 @@ struct DrawOptions {
     const platform::GameObject* focused = nullptr;  ///< the button the keyboard's Enter presses: ringed
     bool devOverlay = false;
     std::vector<std::string> overlayLines;   ///< drawn at the top left while devOverlay is on
+    const FrameTimes* frameTimes = nullptr;  ///< drawn as a histogram under those lines
     /// Drawn as a centred panel when not empty; a form feed splits it into two columns.
     std::string helpText;
     std::string mark;                        ///< a small badge at the top centre ("REPLAY", "captions off")
     float markProgress = -1;                 ///< 0 to 1: a bar under the mark; negative: none
     platform::Rgba background = 0x1a1e25ff;  ///< the tunnel behind everything in the 3D view
     platform::Rgba bars = 0x000000ff;        ///< the letterbox bars outside the canvas
+    /// The 3D view's resolution, as a share of the canvas's pixels each way (0.25 to 1):
+    /// below 1 it is drawn smaller and stretched over the canvas, while the screen items
+    /// stay at the full resolution. The window lowers it when frames run late.
+    float sceneScale = 1;
+};
+
+/// What the last drawn frame took, for the developer overlay and the benchmarks.
+struct DrawCounts {
+    int drawCalls = 0;
+    double sceneCpuMs = 0;   ///< building and handing over the 3D view (the rasteriser's work may come later)
+    double screenCpuMs = 0;  ///< the same for the screen items over it
+    float sceneScale = 1;    ///< the 3D view's resolution it was drawn at
 };
 
 class Renderer {
@@ -106,6 +120,7 @@ public:
     void draw(platform::Engine& engine, int widthPx, int heightPx, const DrawOptions& options);
     CanvasMapping mapping(int widthPx, int heightPx) const { return canvasMapping(widthPx, heightPx); }
     bool drawsText() const;
+    const DrawCounts& counts() const;
 
     /// The view: the first object in creation order shown in the hierarchy with a camera.
     static const platform::GameObject* viewCamera(const platform::World& world);

@@ -26,6 +26,7 @@
 
 #include "desktop/audio.h"
 #include "desktop/captions.h"
+#include "desktop/frame_stats.h"
 #include "desktop/input.h"
 #include "desktop/recording.h"
 #include "desktop/renderer.h"
@@ -592,6 +593,9 @@ int playInWindow(const WindowOptions& options) {
         using Clock = std::chrono::steady_clock;
         double backlog = 0;
         auto last = Clock::now();
+        FrameTimes frameTimes(options.frameLog.has_value());
+        SceneResolution sceneResolution;
+        std::optional<Clock::time_point> lastShown;
         double logicMs = 0, drawMs = 0;
         std::string preparedScene;
         std::vector<const platform::GameObject*> pressedNow;
@@ -690,7 +694,17 @@ int playInWindow(const WindowOptions& options) {
                 draw.pressedButtons = pressedNow;
                 draw.focused = app.focus.get();
                 draw.devOverlay = app.devOverlay;
-                if (app.devOverlay) draw.overlayLines = overlayLines(engine, logicMs, drawMs, scores);
+                draw.sceneScale = sceneResolution.scale();
+                if (app.devOverlay) {
+                    draw.overlayLines = overlayLines(engine, logicMs, drawMs, scores);
+                    char buf[160];
+                    const DrawCounts& c = renderer.counts();
+                    std::snprintf(buf, sizeof buf, "frames: median %.1f ms  over 16.7 ms %.1f %%  3D at %.0f %%  draw calls %d",
+                                  frameTimes.recentMedian(), 100 * frameTimes.recentShareOver(), 100 * c.sceneScale,
+                                  c.drawCalls);
+                    draw.overlayLines.emplace_back(buf);
+                    draw.frameTimes = &frameTimes;
+                }
                 switch (app.overlay) {
                     case Overlay::Help: draw.helpText = std::string(shortcutHelp()); break;
                     case Overlay::Paused: draw.helpText = "PAUSED\n\nP  go on\nF1  help\nEsc  quit"; break;
@@ -728,7 +742,14 @@ int playInWindow(const WindowOptions& options) {
                         std::cerr << "standclear: screenshot not saved: " << why << "\n";
                 }
                 glfwSwapBuffers(window);
-                drawMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                const auto shown = Clock::now();
+                drawMs = std::chrono::duration<double, std::milli>(shown - t0).count();
+                if (lastShown) {
+                    const double ms = std::chrono::duration<double, std::milli>(shown - *lastShown).count();
+                    frameTimes.add(ms, fw, fh);
+                    sceneResolution.frame(ms);
+                }
+                lastShown = shown;
                 // The sounds are made between frames, a few milliseconds' worth each time, so the
                 // first frame shows at once; a clip played before its turn is made as it plays.
                 audio.preloadSome(4.0);
@@ -742,6 +763,14 @@ int playInWindow(const WindowOptions& options) {
         else
             while (frame()) {}
         if (recorder) recorder->finish(engine.frame());
+        if (options.frameLog) {
+            std::FILE* f = std::fopen(options.frameLog->c_str(), "w");
+            if (f) {
+                for (const FrameTimes::Frame& t : frameTimes.all()) std::fprintf(f, "%.3f %d %d\n", t.ms, t.width, t.height);
+                if (std::fclose(f) != 0) f = nullptr;
+            }
+            if (!f) std::cerr << "standclear: cannot write " << options.frameLog->string() << "\n";
+        }
         renderer.release();
         engine.removeSink(&audio);
         engine.removeSink(&scores);

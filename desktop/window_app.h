@@ -40,6 +40,9 @@ struct WindowOptions {
     bool demo = false;            ///< the autopilot plays, pressing the buttons itself (attract mode)
     bool closeAfterReplay = false;  ///< close the window when the replay has ended (for tests)
     std::filesystem::path shotFolder = ".";        ///< where F12 saves screenshots
+    /// Written when the window closes: every drawn frame's time in milliseconds (from one
+    /// shown frame to the next) with the framebuffer's size, one frame a line. For measuring.
+    std::optional<std::filesystem::path> frameLog;
 
     // Where the window lives. Unset, it is a desktop window; a browser page sets them.
     /// Runs `frame` until it returns false. Unset: a plain loop here. A browser page hands

@@ -292,6 +292,106 @@ TEST_F(RendererTest, LaterSiblingIsDrawnOverAnEarlierOne) {
     EXPECT_TRUE(near(atFraction(0.5f, 0.5f), rgb(0x0000ffff), 3)) << atFraction(0.5f, 0.5f);
 }
 
+// Shapes and text are drawn by two programs in as few calls as can be: what is drawn later
+// still covers what was drawn before it, whichever of the two each is.
+struct OrderCase {
+    const char* name;
+    std::string objects;
+    bool textShows;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
+
+class RendererOrder : public RendererTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(RendererOrder, LaterItemCoversAnEarlierOneOfTheOtherKind) {
+    ASSERT_TRUE(renderer_->drawsText());
+    load(GetParam().objects, R"({"pictures": {"p": {"color": "#ffffff"}}})");
+    draw();
+    EXPECT_EQ(countIn(460, 340, 1000, 400, 0x00ff00ff, true) > 300, GetParam().textShows);
+}
+
+const char* kGreenText = R"({"name": "L", "label": {"text": "HHHH", "rect": [460, 340, 1000, 400], "size": 200, "color": "#00ff00"}})";
+const char* kBluePicture = R"({"name": "P", "picture": {"picture": "p", "rect": [400, 300, 1100, 500], "color": "#0000ff"}})";
+const char* kOtherText = R"({"name": "M", "label": {"text": "x", "rect": [0, 0, 100, 100], "size": 60, "color": "#ffffff"}})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererOrder,
+    ::testing::Values(OrderCase{"TextOverAPicture", std::string(kBluePicture) + "," + kGreenText, true},
+                      OrderCase{"PictureOverText", std::string(kGreenText) + "," + kBluePicture, false},
+                      // Text elsewhere drawn between them must not pull the picture under the label.
+                      OrderCase{"PictureOverTextWithOtherTextBetween",
+                                std::string(kGreenText) + "," + kOtherText + "," + kBluePicture, false},
+                      OrderCase{"PictureOverTextAfterAnEarlierPicture",
+                                std::string(R"({"name": "Q", "picture": {"picture": "p", "rect": [0, 900, 100, 100]}},)") +
+                                    kGreenText + "," + kBluePicture,
+                                false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RendererTest, DrawCallsDoNotGrowWithTheShapesInView) {
+    auto boxes = [](int n) {
+        std::string objects = kCamera;
+        for (int i = 0; i < n; ++i)
+            objects += R"(, {"name": "B)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i % 10 - 5) + ", " +
+                       std::to_string(i / 10 - 2) + R"(, 20], "visual": {"shape": "box", "size": [0.5, 0.5, 0.5], "color": "#ff0000"}},
+                       {"name": "M)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i % 10 - 5) + ", " +
+                       std::to_string(i / 10 - 2) + R"(, 15], "visual": {"shape": "person", "size": [0.5, 1.7, 0.35], "color": "#3050a0"}})";
+        return objects;
+    };
+    load(boxes(2));
+    draw();
+    const int few = renderer_->counts().drawCalls;
+    load(boxes(50));
+    draw();
+    EXPECT_EQ(renderer_->counts().drawCalls, few);
+    EXPECT_LE(few, 4);
+}
+
+TEST_F(RendererTest, LowerViewResolutionKeepsTheViewAndLeavesTheScreenItemsSharp) {
+    ASSERT_TRUE(renderer_->drawsText());
+    load(std::string(kCamera) + "," + kRedBox + "," + kGreenText);
+    draw();
+    const std::vector<std::uint8_t> full = pixels_;
+    EXPECT_EQ(renderer_->counts().sceneScale, 1.0f);
+    options_.sceneScale = 0.5f;
+    draw();
+    EXPECT_NEAR(renderer_->counts().sceneScale, 0.5f, 0.01f);
+    EXPECT_TRUE(reddish(atFraction(0.5f, 0.5f))) << atFraction(0.5f, 0.5f);
+    EXPECT_TRUE(near(atFraction(0.1f, 0.1f), rgb(kBackground), 3)) << atFraction(0.1f, 0.1f);
+    // The label's strokes are drawn at the window's resolution: the same pixels as before.
+    int same = 0, text = 0;
+    CanvasMapping m = desktop::canvasMapping(kWidth, kHeight);
+    for (int py = 0; py < kHeight; ++py)
+        for (int px = 0; px < kWidth; ++px) {
+            std::size_t i = (static_cast<std::size_t>(py) * kWidth + static_cast<std::size_t>(px)) * 4;
+            Pixel a{full[i], full[i + 1], full[i + 2]};
+            if (!near(a, rgb(0x00ff00ff), 20)) continue;
+            ++text;
+            same += near(at(px, py), a, 8) ? 1 : 0;
+        }
+    (void)m;
+    ASSERT_GT(text, 300);
+    EXPECT_EQ(same, text);
+}
+
+TEST_F(RendererTest, OverlayHistogramShowsLateFramesInRed) {
+    load(R"({"name": "Card", "picture": {"picture": "p", "rect": [0, 0, 1920, 1080], "color": "#000000"}})",
+         R"({"pictures": {"p": {"color": "#ffffff"}}})");
+    options_.devOverlay = true;
+    options_.overlayLines = {"frame 1"};
+    auto barsIn = [&](std::uint32_t colour) { return countIn(12, 60, 700, 160, colour, true); };
+    desktop::FrameTimes times;
+    options_.frameTimes = &times;
+    for (int i = 0; i < 100; ++i) times.add(10, kWidth, kHeight);
+    draw();
+    EXPECT_GT(barsIn(0x60d070ff), 20);
+    EXPECT_EQ(barsIn(0xe05050ff), 0);
+    for (int i = 0; i < 400; ++i) times.add(40, kWidth, kHeight);  // the fast ones have left the window
+    draw();
+    EXPECT_GT(barsIn(0xe05050ff), 20);
+    EXPECT_EQ(barsIn(0x60d070ff), 0);
+}
+
 TEST_F(RendererTest, LabelTextCoversPixelsOfItsRectWithItsColour) {
     ASSERT_TRUE(renderer_->drawsText()) << "font " << desktop::defaultFontFile();
     load(R"({"name": "L", "label": {"text": "HHHH 発車", "rect": [460, 340, 1000, 400], "size": 200, "color": "#00ff00"}})");
@@ -669,6 +769,9 @@ TEST_F(RendererTest, SteadyDrawingAllocatesNothing) {
          R"({"walker": {"states": {"walk": 1.3}, "flags": [], "initial": "walk", "transitions": []}})");
     options_.devOverlay = true;
     options_.overlayLines = {"frame", "camera Cam"};
+    desktop::FrameTimes times;
+    for (int i = 0; i < 400; ++i) times.add(5.0 + i % 60, kWidth, kHeight);
+    options_.frameTimes = &times;
     options_.helpText = "OPEN opens the doors\nCLOSE closes them\fTwo columns";
     options_.mark = "REPLAY 10 / 100";
     options_.markProgress = 0.1f;
@@ -684,6 +787,7 @@ TEST_F(RendererTest, SteadyDrawingAllocatesNothing) {
     for (int frame = 0; frame < 6; ++frame) {
         engine_->runFrame(1.0f / 60.0f);
         target_->bind();
+        options_.sceneScale = frame % 2 ? 0.6f : 1.0f;  // the window's lower resolution too
         long before = g_allocations.load();
         renderer_->draw(*engine_, kWidth, kHeight, options_);
         if (frame >= 3) allocations += g_allocations.load() - before;  // the first frames bake glyphs

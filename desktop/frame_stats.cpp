@@ -1,0 +1,88 @@
+#include "desktop/frame_stats.h"
+
+#include <algorithm>
+
+namespace desktop {
+
+FrameTimes::FrameTimes(bool keepAll) : keepAll_(keepAll) {
+    if (keepAll_) all_.reserve(std::size_t{1} << 16);
+}
+
+std::size_t FrameTimes::binOf(double ms) {
+    std::size_t i = 0;
+    while (i < kBinEnds.size() && ms >= kBinEnds[i]) ++i;
+    return i;
+}
+
+void FrameTimes::add(double ms, int width, int height) {
+    if (count_ == kWindow) --bins_[binOf(ring_[next_])];
+    else ++count_;
+    ring_[next_] = static_cast<float>(ms);
+    ++bins_[binOf(ms)];
+    next_ = (next_ + 1) % kWindow;
+    if (keepAll_)
+        all_.push_back({static_cast<float>(ms), static_cast<std::uint16_t>(std::clamp(width, 0, 65535)),
+                        static_cast<std::uint16_t>(std::clamp(height, 0, 65535))});
+}
+
+double FrameTimes::recentMedian() const {
+    if (count_ == 0) return 0;
+    std::array<float, kWindow> sorted = ring_;
+    auto mid = sorted.begin() + static_cast<std::ptrdiff_t>(count_ / 2);
+    std::nth_element(sorted.begin(), mid, sorted.begin() + static_cast<std::ptrdiff_t>(count_));
+    return *mid;
+}
+
+double FrameTimes::recentShareOver(double ms) const {
+    if (count_ == 0) return 0;
+    std::size_t over = 0;
+    for (std::size_t i = 0; i < count_; ++i) over += ring_[i] > ms ? 1 : 0;
+    return static_cast<double>(over) / static_cast<double>(count_);
+}
+
+double SceneResolution::median() const {
+    std::array<double, kTrial> sorted = recent_;
+    auto end = sorted.begin() + static_cast<std::ptrdiff_t>(recentCount_);
+    auto mid = sorted.begin() + static_cast<std::ptrdiff_t>(recentCount_ / 2);
+    std::nth_element(sorted.begin(), mid, end);
+    return recentCount_ ? *mid : 0;
+}
+
+void SceneResolution::frame(double ms) {
+    if (hold_ > 0) --hold_;
+    if (settle_ > 0) {
+        --settle_;
+        return;
+    }
+    recent_[recentNext_] = ms;
+    recentNext_ = (recentNext_ + 1) % kTrial;
+    recentCount_ = std::min(recentCount_ + 1, kTrial);
+    auto change = [&](std::size_t step) {
+        step_ = step;
+        fast_ = 0;
+        settle_ = kSettle;
+        recentCount_ = recentNext_ = 0;
+    };
+    if (trial_ && ++trialFrames_ >= kTrial) {
+        trial_ = false;
+        if (median() > before_ * kGain) {
+            change(step_ - 1);
+            hold_ = kHold;
+            return;
+        }
+    }
+    if (ms > kLate) {
+        if (step_ + 1 < kSteps.size() && hold_ == 0 && !trial_) {
+            before_ = median();
+            trial_ = true;
+            trialFrames_ = 0;
+            change(step_ + 1);
+        }
+        fast_ = 0;
+        return;
+    }
+    fast_ = ms < kFast ? fast_ + 1 : 0;
+    if (fast_ >= kFastFrames && step_ > 0) change(step_ - 1);
+}
+
+}  // namespace desktop

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The window's frame times on the weakest machine we aim at: a rush-hour run (timetable 2)
+# replayed in the real window under Xvfb at 1920x1080, on two CPUs with the software
+# renderer limited to two threads. Prints the median frame, the share of frames over
+# 16.7 ms and the slowest percentiles, counting only frames drawn at the full size.
+#
+#   scripts/window-frames.sh [STANDCLEAR_BINARY] [REPLAY_SCRIPT]
+#
+# Without a script it replays the whole run (about four minutes of real time; the run is
+# cleared at frame 14311). A replay plays `until` lines at once, without drawing: a script
+# for this says `frames N`.
+set -euo pipefail
+
+here=$(dirname "$(realpath "$0")")
+bin=$(realpath "${1:-$here/../build/default/app/standclear}")
+work=$(mktemp -d)
+[ -n "${KEEP:-}" ] && echo "window-frames: keeping $work"
+[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+for tool in xvfb-run xdotool taskset python3; do
+  command -v "$tool" >/dev/null || { echo "window-frames: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
+done
+
+if [ -n "${2:-}" ]; then
+  cp "$2" "$work/run.txt"
+else
+  cat > "$work/run.txt" <<'SCRIPT'
+seed 1
+store dia 2
+store kudari 0
+store train 1
+load ZarnoStage
+autopilot on
+frames 14400
+SCRIPT
+fi
+
+export ALSOFT_DRIVERS=null LP_NUM_THREADS=2 bin work
+xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c "${CPUS:-0,1}" bash -c '
+  set -u
+  "$bin" --data-dir "$work" --replay "$work/run.txt" --close-after-replay --frame-log "$work/frames.txt" \
+    > "$work/window.log" 2> "$work/window.err" &
+  game=$!
+  for _ in $(seq 1 100); do
+    wid=$(xdotool search --name "^Stand Clear$" 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
+    sleep 0.2
+  done
+  [ -n "${wid:-}" ] || { echo "window-frames: the window did not appear"; kill $game; exit 1; }
+  xdotool windowmove "$wid" 0 0 windowsize "$wid" 1920 1080 || true
+  wait $game
+'
+python3 - "$work/frames.txt" <<'PY'
+import statistics, sys
+rows = [line.split() for line in open(sys.argv[1])]
+ms = [float(r[0]) for r in rows if r[1:] == ["1920", "1080"]]
+if not ms:
+    sys.exit("window-frames: no frame was drawn at 1920x1080")
+ms_sorted = sorted(ms)
+def pct(p):
+    return ms_sorted[min(len(ms_sorted) - 1, int(p / 100 * len(ms_sorted)))]
+over = sum(1 for m in ms if m > 1000 / 60)
+print(f"frames at 1920x1080: {len(ms)}")
+print(f"median: {statistics.median(ms):.2f} ms")
+print(f"over 16.7 ms: {100 * over / len(ms):.2f} %")
+print(f"p90 {pct(90):.2f} ms  p99 {pct(99):.2f} ms  max {ms_sorted[-1]:.2f} ms")
+PY
