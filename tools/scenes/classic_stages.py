@@ -209,8 +209,8 @@ class Station:
     """Builds one station's passengers: the boarders queue at the door lanes behind the
     yellow line, the alighters stand inside the cars, the furthest one last."""
 
-    def __init__(self, stage, n, spec, marks, platform):
-        self.stage, self.n, self.spec, self.marks, self.platform = stage, n, spec, marks, platform
+    def __init__(self, stage, n, plan, marks, platform):
+        self.stage, self.n, self.plan, self.marks, self.platform = stage, n, plan, marks, platform
         self.serial = 0
 
     def ident(self, what):
@@ -218,7 +218,7 @@ class Station:
         return f"S{self.n}{what}{self.serial}"
 
     def boarders(self):
-        adults, kids = self.spec.get("board", 0), self.spec.get("kids", 0)
+        adults, kids = self.plan.get("board", 0), self.plan.get("kids", 0)
         queues = [[] for _ in BOARD_LANES]
         order = ["adult"] * adults + ["kid"] * kids
         for i, kind in enumerate(order):
@@ -254,7 +254,7 @@ class Station:
         return out
 
     def alighters(self):
-        adults, kids = self.spec.get("off", 0), self.spec.get("kidsOff", 0)
+        adults, kids = self.plan.get("off", 0), self.plan.get("kidsOff", 0)
         order = ["adult"] * adults + ["kid"] * kids
         lanes = [[] for _ in ALIGHT_LANES]
         for i, kind in enumerate(order):
@@ -544,14 +544,14 @@ def scene(name):
     sceneries = [scenery(i, origin, express) for i in range(1, n_st + 1)]
     fields_by_station = passenger_fields(ctrl)
     alighter_ids = []
-    for n, spec in enumerate(stage["stations"], start=1):
+    for n, plan in enumerate(stage["stations"], start=1):
         # Each station's people stand on its own platform, which its scenery carries.
         home = platform(n, origin, marks_at, express)
         sceneries[n - 1]["children"].append(home)
         if stage.get("platform_doors"):
             home["children"] += platform_doors(n, origin)
         marks = {k: f"Home{k.capitalize()}{n}" for k in marks_at}
-        st = Station(name, n, spec, marks, origin)
+        st = Station(name, n, plan, marks, origin)
         boarders, alighters = st.boarders(), st.alighters()
         for a in alighters:
             alighter_ids.append((a["id"], a["behaviours"][0]["class"]))
