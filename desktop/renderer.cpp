@@ -868,9 +868,9 @@ void Renderer::Impl::drawInstances(GLuint vao, std::size_t first, std::size_t co
     const std::size_t base = first * sizeof(Instance);
     auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
     for (GLuint a = 0; a < 4; ++a)
-        glVertexAttribPointer(2 + a, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + a * 3 * sizeof(float)));
+        glVertexAttribPointer(2 + a, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + std::size_t{a} * 3 * sizeof(float)));
     for (GLuint a = 0; a < 3; ++a)
-        glVertexAttribPointer(6 + a, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + a * 3 * sizeof(float)));
+        glVertexAttribPointer(6 + a, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + std::size_t{a} * 3 * sizeof(float)));
     glVertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, size)));
     glVertexAttribPointer(10, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Instance, color)));
     glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT,

@@ -194,7 +194,7 @@ struct Runner::Target {
 };
 
 Runner::Runner(platform::Engine& engine, std::ostream& out, std::ostream& err) : engine_(engine), out_(out), err_(err) {
-    pending_.reserve(64 * 1024);
+    pending_.reserve(std::size_t{64} * 1024);
     engine_.addSink(this);
 }
 
@@ -205,7 +205,7 @@ void Runner::emitLine() {
     // A run prints hundreds of thousands of lines: within the runner's own commands they go
     // out in large pieces; otherwise at the end of the frame, or at once between frames.
     if (!engine_.inFrame() && !stepping_) writePending();
-    else if (pending_.size() >= 60 * 1024) writePending();
+    else if (pending_.size() >= std::size_t{60} * 1024) writePending();
 }
 
 void Runner::writePending() {
