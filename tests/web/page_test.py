@@ -120,7 +120,9 @@ def play_run(b, fingers, shots):
     frames_at_start = b.evaluate("Module.scStats.frames")
     shot_taken = False
     last_frame = 0
-    while time.time() - started < 900:
+    # A touch-played run at x8 takes 3 to 15 minutes here, longer while the software
+    # renderer is starved for cores: patience for 40.
+    while time.time() - started < 2400:
         b.pump(0.1)
         new = json_lines(b.lines[seen:])
         seen = len(b.lines)
