@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <limits>
 #include <optional>
 
 #include "desktop/synth.h"
@@ -303,16 +304,7 @@ void AudioOutput::stopOrphans() {
     }
 }
 
-void AudioOutput::preload() {
-    platform::Engine* engine = platform::Engine::current();
-    if (!engine || !current()) return;
-    const auto& all = engine->assets().all();
-    for (std::size_t id = 1; id < all.size(); ++id) {
-        if (all[id].kind != platform::AssetKind::Clip) continue;
-        Clip& clip = clips_[static_cast<std::size_t>(clipIndex(all[id].name))];
-        ensureMade(clip, describe(clip));
-    }
-}
+void AudioOutput::preload() { preloadSome(std::numeric_limits<double>::infinity()); }
 
 bool AudioOutput::preloadSome(double budgetMs) {
     platform::Engine* engine = platform::Engine::current();

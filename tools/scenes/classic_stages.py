@@ -388,7 +388,7 @@ def leaf(name, cls, closed, centre, opening, fields=None, collider=True):
     return o
 
 
-def leaves(kind, controller):
+def leaves(kind):
     """The visible leaves and the door switch; the switch moves its own object, which is
     the first door's right leaf in the plain trains and an invisible runner otherwise."""
     sounds = {"sound1": "leaf_stop", "sound2": "leaf_stop"}
@@ -409,7 +409,7 @@ def leaves(kind, controller):
     return out
 
 
-def door_switch(kind, doors):
+def door_switch(doors):
     fields = {"Gan": "gan", "newsim": False, "Push02": "door_air_open", "Push05": "door_air_close",
               "OpenObj": "OpenObj", "CloseObj": "CloseObj", "MoveObj": "MoveObj",
               **{f"akaright{n}": f"akaright{n}" for n in range(1, 5)},
@@ -591,9 +591,9 @@ def scene(name):
         objects += [status("DoorOK", "ホームドア 閉  PLATFORM DOORS SHUT", 3, "#80ff80"),
                     label("TeishiitiOK", "停止位置 OK  AT THE STOP MARK", STATUS_RECTS[4], size=30, color="#80d0ff",
                           align="left")]
-    objects += leaves(stage["leaves"], ctrl)
+    objects += leaves(stage["leaves"])
     switch = {"name": "DoorSwitch", "position": [1.1, 2, 0.2], "source": {},
-              "behaviours": [door_switch(stage["leaves"], stage.get("platform_doors"))]}
+              "behaviours": [door_switch(stage.get("platform_doors"))]}
     if stage["leaves"] == "plain":
         # In the plain trains the switch is the first door's right leaf itself.
         shape = leaf("DoorSwitch", "RightController", (1.1, 2, 0.2), DOOR_X[0], +1)
