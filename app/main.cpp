@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     app.add_flag("--close-after-replay", window.closeAfterReplay, "close the window when a --replay has ended")
         ->group("Testing");
     std::string frameLogFile;
-    app.add_option("--frame-log", frameLogFile, "write every drawn frame's time in ms and the window's size here when it closes")
+    app.add_option("--frame-log", frameLogFile, "write every drawn frame's time in ms, the window's size and the 3D view's resolution here when it closes")
         ->group("Testing");
     CLI::App* demoCmd = app.add_subcommand(
         "demo", "watch the autopilot play the subway run: in the window, or headless a summary station by station");

@@ -14,7 +14,7 @@ std::size_t FrameTimes::binOf(double ms) {
     return i;
 }
 
-void FrameTimes::add(double ms, int width, int height) {
+void FrameTimes::add(double ms, int width, int height, float sceneScale) {
     if (count_ == kWindow) --bins_[binOf(ring_[next_])];
     else ++count_;
     ring_[next_] = static_cast<float>(ms);
@@ -22,7 +22,7 @@ void FrameTimes::add(double ms, int width, int height) {
     next_ = (next_ + 1) % kWindow;
     if (keepAll_)
         all_.push_back({static_cast<float>(ms), static_cast<std::uint16_t>(std::clamp(width, 0, 65535)),
-                        static_cast<std::uint16_t>(std::clamp(height, 0, 65535))});
+                        static_cast<std::uint16_t>(std::clamp(height, 0, 65535)), sceneScale});
 }
 
 double FrameTimes::recentMedian() const {
@@ -57,32 +57,41 @@ void SceneResolution::frame(double ms) {
     recent_[recentNext_] = ms;
     recentNext_ = (recentNext_ + 1) % kTrial;
     recentCount_ = std::min(recentCount_ + 1, kTrial);
+    const bool judged = recentCount_ == kTrial;
     auto change = [&](std::size_t step) {
         step_ = step;
         fast_ = 0;
         settle_ = kSettle;
         recentCount_ = recentNext_ = 0;
     };
-    if (trial_ && ++trialFrames_ >= kTrial) {
+    if (trial_ && judged) {
         trial_ = false;
-        if (median() > before_ * kGain) {
-            change(step_ - 1);
-            hold_ = kHold;
+        measured_[step_] = median();
+        // The larger view that was fastest, if any beats this one.
+        std::size_t best = step_;
+        for (std::size_t s = 0; s < step_; ++s)
+            if (measured_[s] > 0 && measured_[step_] > measured_[s] * kGain &&
+                (best == step_ || measured_[s] < measured_[best]))
+                best = s;
+        if (best != step_) {
+            change(best);
+            hold_ = nextHold_;
+            nextHold_ = std::min(nextHold_ * 4, kLongestHold);
             return;
         }
+        nextHold_ = kHold;
     }
-    if (ms > kLate) {
-        if (step_ + 1 < kSteps.size() && hold_ == 0 && !trial_) {
-            before_ = median();
+    if (judged && !trial_ && median() > kLate) {
+        measured_[step_] = median();
+        if (step_ + 1 < kSteps.size() && hold_ == 0) {
             trial_ = true;
-            trialFrames_ = 0;
             change(step_ + 1);
         }
         fast_ = 0;
         return;
     }
     fast_ = ms < kFast ? fast_ + 1 : 0;
-    if (fast_ >= kFastFrames && step_ > 0) change(step_ - 1);
+    if (fast_ >= kFastFrames && step_ > 0 && !trial_) change(step_ - 1);
 }
 
 }  // namespace desktop

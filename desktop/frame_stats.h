@@ -23,7 +23,7 @@ public:
     /// `keepAll`: every frame is also kept (for a log written at the end).
     explicit FrameTimes(bool keepAll = false);
 
-    void add(double ms, int width, int height);
+    void add(double ms, int width, int height, float sceneScale = 1);
     static std::size_t binOf(double ms);
 
     /// Frames of the last kWindow in each bin.
@@ -36,6 +36,7 @@ public:
     struct Frame {
         float ms;
         std::uint16_t width, height;
+        float sceneScale;   ///< the 3D view's resolution it was drawn at
     };
     const std::vector<Frame>& all() const { return all_; }
 
@@ -47,25 +48,29 @@ private:
     std::vector<Frame> all_;
 };
 
-/// The 3D view's resolution, lowered as soon as frames run late and raised again once
-/// they have run well inside the budget for a while, one step at a time. The screen items
-/// are not part of it: they stay at the window's resolution. Stretching a smaller view over
-/// the canvas has a cost of its own, so a step down that does not make frames faster is
-/// taken back, and no step down is tried again for a while.
+/// The 3D view's resolution, lowered when frames run late and raised again once they have
+/// run well inside the budget for a while, one step at a time. The screen items are not
+/// part of it: they stay at the window's resolution. Stretching a smaller view over the
+/// canvas has a cost of its own (on a software renderer it costs more than the view it
+/// saves), so each step down is a trial: it is kept only if its frames are faster than
+/// those of every larger view measured, and a trial that failed is tried again later each
+/// time it fails. Lateness is judged on the median of the last frames, so that one slow
+/// frame (a scene loading, new glyphs) does not start a trial.
 class SceneResolution {
 public:
     static constexpr std::array<float, 6> kSteps = {1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f};
-    /// A frame longer than this is late; frames shorter than `kFast` for `kFastFrames` in a row
-    /// allow a step up. Between the two it stays.
+    /// A median longer than this is late; frames shorter than `kFast` for `kFastFrames` in a
+    /// row allow a step up. Between the two it stays.
     static constexpr double kLate = kFrameBudgetMs * 0.92, kFast = kFrameBudgetMs * 0.7;
     static constexpr int kFastFrames = 90;
     /// Frames after a change that are not judged (the change shows in them first).
     static constexpr int kSettle = 3;
-    /// Frames a step down is judged over, and how much faster their median must be.
+    /// Frames a median is taken over, and how much faster a step down's must be.
     static constexpr std::size_t kTrial = 30;
     static constexpr double kGain = 0.95;
-    /// Frames without a new step down after one that did not help.
-    static constexpr int kHold = 600;
+    /// Frames without a new step down after the first one that did not help; each further
+    /// one that fails makes it four times as long, up to `kLongestHold`.
+    static constexpr int kHold = 600, kLongestHold = 60 * 600;
 
     float scale() const { return kSteps[step_]; }
     /// Told each shown frame's time.
@@ -75,12 +80,12 @@ private:
     double median() const;
 
     std::size_t step_ = 0;
-    int fast_ = 0, settle_ = 0, hold_ = 0;
+    int fast_ = 0, settle_ = 0, hold_ = 0, nextHold_ = kHold;
     std::array<double, kTrial> recent_{};
     std::size_t recentCount_ = 0, recentNext_ = 0;
-    double before_ = 0;       ///< the median before the step down on trial
+    /// The last median measured at each step (0: not yet).
+    std::array<double, kSteps.size()> measured_{};
     bool trial_ = false;
-    std::size_t trialFrames_ = 0;
 };
 
 }  // namespace desktop

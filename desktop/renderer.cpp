@@ -161,19 +161,25 @@ layout(location = 9) in vec3 aSize;
 layout(location = 10) in vec4 aColor;
 uniform mat4 uView;
 uniform mat4 uProjection;
+uniform vec3 uLight;
+uniform float uFogDensity;
 flat out vec4 vColor;
-out vec3 vNormal;
-out float vDistance;
+// Every face is flat, so its light is the same all over it: worked out once a corner
+// rather than once a pixel (front and back, for the panels seen from both sides).
+flat out vec2 vLight;
+out float vFog;
 #if MODE == 2 || MODE == 3 || MODE == 4
 out vec3 vLocal;
 #endif
 #if MODE == 2 || MODE == 4
 flat out vec3 vSize;
-out vec3 vLocalNormal;
+flat out vec3 vLocalNormal;
 #endif
 void main() {
     vec3 p = aModel0 * aPos.x + aModel1 * aPos.y + aModel2 * aPos.z + aModel3;
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    vLight = vec2(0.42 + 0.5 * max(dot(n, uLight), 0.0) + 0.08 * n.y,
+                  0.42 + 0.5 * max(dot(-n, uLight), 0.0) - 0.08 * n.y);
     vColor = aColor;
 #if MODE == 2 || MODE == 3 || MODE == 4
     vLocal = aPos;
@@ -187,7 +193,10 @@ void main() {
 #else
     vec4 eye = uView * vec4(p, 1.0);
 #endif
-    vDistance = length(eye.xyz);
+    vFog = 1.0 - exp(-length(eye.xyz) * uFogDensity);
+#if MODE == 1 || MODE == 3
+    vFog *= 0.4;
+#endif
     gl_Position = uProjection * eye;
 }
 )";
@@ -195,18 +204,16 @@ void main() {
 const char* kSceneFragment = R"(
 precision highp float;
 flat in vec4 vColor;
-in vec3 vNormal;
-in float vDistance;
+flat in vec2 vLight;
+in float vFog;
 #if MODE == 2 || MODE == 3 || MODE == 4
 in vec3 vLocal;
 #endif
 #if MODE == 2 || MODE == 4
 flat in vec3 vSize;
-in vec3 vLocalNormal;
+flat in vec3 vLocalNormal;
 #endif
-uniform vec3 uLight;
 uniform vec3 uFog;
-uniform float uFogDensity;
 out vec4 fragColor;
 
 #if MODE == 2
@@ -248,17 +255,11 @@ vec3 carPaint(vec3 base, vec3 p, vec3 n) {
 void main() {
     vec3 color = vColor.rgb;
     float alpha = vColor.a;
-    float fog = 1.0 - exp(-vDistance * uFogDensity);
-#if MODE == 1
-    fog *= 0.4;
-#elif MODE == 3
+#if MODE == 3
     float r = length(vLocal.xy) * 2.0;
     float glow = clamp(1.0 - r, 0.0, 1.0);
     alpha *= glow * glow * 0.7;
-    fog *= 0.4;
-#else
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+#elif MODE != 1
 #if MODE == 2
     color = carPaint(color, vLocal, vLocalNormal);
 #endif
@@ -274,10 +275,9 @@ void main() {
         color *= 1.0 - 0.1 * max(lines.x, lines.y) * fade;
     }
 #endif
-    float light = 0.42 + 0.5 * max(dot(n, uLight), 0.0) + 0.08 * n.y;
-    color *= light;
+    color *= gl_FrontFacing ? vLight.x : vLight.y;
 #endif
-    fragColor = vec4(mix(color, uFog, fog), alpha);
+    fragColor = vec4(mix(color, uFog, vFog), alpha);
 }
 )";
 
@@ -305,49 +305,82 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec4 aFill;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vShape;
+flat out vec4 vColor;
+flat out vec4 vShape;
+flat out vec4 vFill;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vShape = aShape;
+    vFill = aFill;
     gl_Position = vec4(aPos.x / 960.0 - 1.0, 1.0 - aPos.y / 540.0, 0.0, 1.0);
 }
 )";
 
 // Kinds: 0 flat, 1 rounded rectangle (uv: offset from its centre; shape.yz half size,
-// shape.w corner radius), 2 text (uv in the atlas; shape.y outline width, shape.z its alpha).
-// Shapes and text are two programs (TEXT 0 or 1): text's samples would cost every shape's
-// pixel as much again on the software renderer.
+// shape.w corner radius), 2 text (uv in the atlas; shape.y outline width, shape.z its alpha,
+// shape.w 1 where it is supersampled), 3 and 4 a button with and without its shadow (as
+// a rounded rectangle; its border in the colour, its face in the fill).
+// Shapes, text and supersampled text are three programs: the software renderer runs every
+// branch of a shader for every pixel, so text's samples would cost every shape's pixel as
+// much again, and small text's four samples every larger glyph's.
 const char* kScreenFragment = R"(
 precision highp float;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vShape;
+flat in vec4 vColor;
+flat in vec4 vShape;
+flat in vec4 vFill;
 uniform sampler2D uAtlas;
 uniform float uPixels;
 out vec4 fragColor;
+#if !TEXT
+// How much of this pixel a rounded rectangle covers, from its centre's offset.
+float coverage(vec2 p, vec2 halfSize, float radius) {
+    vec2 q = abs(p) - halfSize + radius;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    return clamp(0.5 - d * uPixels, 0.0, 1.0);
+}
+#endif
 void main() {
 #if TEXT
-    // Four samples a pixel, each smoothed over its own quarter: where the glyph is drawn
-    // smaller than its baked set, thin strokes are averaged in instead of skipped.
     float v = texture(uAtlas, vUv).r;
+    float edge = 0.5 - vShape.y;
+#if TEXT == 2
+    // Drawn well below its baked height: four samples a pixel, each smoothed over its own
+    // quarter, so thin strokes are averaged in instead of skipped.
     float w = max(fwidth(v) * 0.45, 0.004);
     vec2 dx = dFdx(vUv) * 0.25, dy = dFdy(vUv) * 0.25;
     vec4 s = vec4(texture(uAtlas, vUv + dx + dy).r, texture(uAtlas, vUv + dx - dy).r,
                   texture(uAtlas, vUv - dx + dy).r, texture(uAtlas, vUv - dx - dy).r);
     float fill = dot(smoothstep(vec4(0.5 - w), vec4(0.5 + w), s), vec4(0.25));
-    float edge = 0.5 - vShape.y;
     float outline = dot(smoothstep(vec4(edge - w), vec4(edge + w), s), vec4(0.25)) * vShape.z;
+#else
+    // Near its baked height one sample is as sharp.
+    float w = max(fwidth(v) * 0.5, 0.004);
+    float fill = smoothstep(0.5 - w, 0.5 + w, v);
+    float outline = smoothstep(edge - w, edge + w, v) * vShape.z;
+#endif
     float a = max(fill, outline);
     vec3 rgb = a > 0.0 ? vColor.rgb * (fill / a) : vColor.rgb;
     fragColor = vec4(rgb, a * vColor.a);
 #else
-    if (vShape.x > 0.5) {
-        vec2 q = abs(vUv) - vShape.yz + vShape.w;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.w;
-        fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d * uPixels, 0.0, 1.0));
+    if (vShape.x > 2.5) {
+        // A button in one pass: its shadow (3, 8) below it, its border, its face 5 in,
+        // each laid over the one before as three blended rectangles would be.
+        vec2 halfSize = vShape.yz;
+        float r = vShape.w;
+        float shadow = vShape.x < 3.5 ? 0.376 * coverage(vUv - vec2(3.0, 8.0), halfSize, r) : 0.0;
+        float border = vColor.a * coverage(vUv, halfSize, r);
+        float face = vFill.a * coverage(vUv, halfSize - 5.0, r * 0.8);
+        vec3 p = vColor.rgb * border;
+        float a = border + shadow * (1.0 - border);
+        p = vFill.rgb * face + p * (1.0 - face);
+        a = face + a * (1.0 - face);
+        fragColor = vec4(a > 0.0 ? p / a : p, a);
+    } else if (vShape.x > 0.5) {
+        fragColor = vec4(vColor.rgb, vColor.a * coverage(vUv, vShape.yz, vShape.w));
     } else {
         fragColor = vColor;
     }
@@ -416,6 +449,7 @@ struct Vertex2D {
     float x, y, u, v;
     std::uint8_t color[4];
     float kind, a, b, c;
+    std::uint8_t fill[4];   ///< a button's face colour (its border is `color`)
 };
 
 struct PictureLook {
@@ -509,8 +543,11 @@ struct Renderer::Impl {
     GLuint scenePrograms[kSceneKinds] = {};
     GLint uView[kSceneKinds] = {}, uProjection[kSceneKinds] = {}, uLight[kSceneKinds] = {}, uFog[kSceneKinds] = {},
           uFogDensity[kSceneKinds] = {};
-    GLuint shapeProgram = 0, textProgram = 0, blitProgram = 0;
-    GLint uAtlas[2] = {-1, -1}, uPixels[2] = {-1, -1}, uImage = -1, uUvScale = -1;
+    /// The screen items' programs: shapes, text, supersampled text.
+    enum ScreenProgram : std::uint8_t { kShapes, kText, kFineText, kScreenPrograms };
+    GLuint screenPrograms[kScreenPrograms] = {};
+    GLuint blitProgram = 0;
+    GLint uAtlas[kScreenPrograms] = {-1, -1, -1}, uPixels[kScreenPrograms] = {-1, -1, -1}, uImage = -1, uUvScale = -1;
     GLuint cubeVao = 0, cubeVbo = 0, cubeIbo = 0;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
     GLuint instanceVbo = 0;
@@ -531,14 +568,15 @@ struct Renderer::Impl {
     std::vector<Vertex2D> batch;       ///< six vertices a quad
     std::vector<std::uint16_t> quadLayer;
     struct Layer {
-        bool text = false;
+        ScreenProgram program = kShapes;
+        std::uint32_t firstQuad = 0;          ///< the quad it was made for
         std::uint32_t first = 0, count = 0;   ///< vertices, once sorted
     };
     std::vector<Layer> layers;
     struct Box {
         float x0, y0, x1, y1;
     };
-    std::vector<Box> lastLayerBoxes;   ///< the quads of the newest layer
+    std::vector<Box> quadBoxes;   ///< each quad's, in the order drawn
     std::vector<Vertex2D> sorted;
     GlyphAtlas atlas;
     bool textReported = false;
@@ -567,11 +605,12 @@ struct Renderer::Impl {
     void drawScreen(platform::Engine& engine, const DrawOptions& options);
     void drawItems(platform::Engine& engine, const GameObject& o, const DrawOptions& options);
     void flush();
-    void vertex(float x, float y, float u, float v, Rgba c, float kind, float a, float b, float d);
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Rgba c, float kind,
-              float a = 0, float b = 0, float d = 0);
+              float a = 0, float b = 0, float d = 0, Rgba fill = 0);
     void rect(float x, float y, float w, float h, Rgba c) { quad(x, y, x + w, y + h, 0, 0, 0, 0, c, 0); }
     void roundedRect(float x, float y, float w, float h, float radius, Rgba c);
+    /// A button's border and its face 5 in, and its shadow under it, in one quad.
+    void button(float x, float y, float w, float h, float radius, Rgba border, Rgba face, bool shadow);
     void text(std::string_view text, float x, float y, float w, float h, float size, Rgba color, int align,
               float outline = 0.6f);
     void textLine(std::string_view one, float left, float baseline, float size, Rgba color, float outline);
@@ -608,17 +647,17 @@ bool Renderer::Impl::init(std::string& error) {
         uFog[k] = glGetUniformLocation(p, "uFog");
         uFogDensity[k] = glGetUniformLocation(p, "uFogDensity");
     }
-    shapeProgram = link(kScreenVertex, kScreenFragment, error, "#define TEXT 0\n");
-    if (!shapeProgram) return false;
-    textProgram = link(kScreenVertex, kScreenFragment, error, "#define TEXT 1\n");
-    if (!textProgram) return false;
-    blitProgram = link(kBlitVertex, kBlitFragment, error);
-    if (!blitProgram) return false;
-    for (int t = 0; t < 2; ++t) {
-        GLuint p = t ? textProgram : shapeProgram;
+    for (int t = 0; t < kScreenPrograms; ++t) {
+        char define[32];
+        std::snprintf(define, sizeof define, "#define TEXT %d\n", t);
+        GLuint& p = screenPrograms[t];
+        p = link(kScreenVertex, kScreenFragment, error, define);
+        if (!p) return false;
         uAtlas[t] = glGetUniformLocation(p, "uAtlas");
         uPixels[t] = glGetUniformLocation(p, "uPixels");
     }
+    blitProgram = link(kBlitVertex, kBlitFragment, error);
+    if (!blitProgram) return false;
     uImage = glGetUniformLocation(blitProgram, "uImage");
     uUvScale = glGetUniformLocation(blitProgram, "uUvScale");
     glGenBuffers(1, &instanceVbo);
@@ -692,11 +731,14 @@ bool Renderer::Impl::init(std::string& error) {
                           reinterpret_cast<void*>(offsetof(Vertex2D, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, kind)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, fill)));
     glBindVertexArray(0);
     batch.reserve(kBatchVertices);
     sorted.reserve(kBatchVertices);
     quadLayer.reserve(kBatchVertices / 6);
-    lastLayerBoxes.reserve(kBatchVertices / 6);
+    quadBoxes.reserve(kBatchVertices / 6);
     layers.reserve(256);
     for (auto& list : cubes) list.reserve(1024);
     panels.reserve(256);
@@ -748,7 +790,7 @@ void Renderer::Impl::release() {
         if (p) glDeleteProgram(p);
         p = 0;
     }
-    for (GLuint* p : {&shapeProgram, &textProgram, &blitProgram}) {
+    for (GLuint* p : {&screenPrograms[0], &screenPrograms[1], &screenPrograms[2], &blitProgram}) {
         if (*p) glDeleteProgram(*p);
         *p = 0;
     }
@@ -1036,55 +1078,54 @@ void Renderer::Impl::flush() {
     glBindTexture(GL_TEXTURE_2D, atlas.texture());
     for (const Layer& l : layers) {
         if (l.count == 0) continue;
-        glUseProgram(l.text ? textProgram : shapeProgram);
+        glUseProgram(screenPrograms[l.program]);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(l.first), static_cast<GLsizei>(l.count));
         ++counts.drawCalls;
     }
     batch.clear();
     quadLayer.clear();
     layers.clear();
-    lastLayerBoxes.clear();
-}
-
-void Renderer::Impl::vertex(float x, float y, float u, float v, Rgba c, float kind, float a, float b, float d) {
-    Vertex2D vx{x, y, u, v, {static_cast<std::uint8_t>(c >> 24), static_cast<std::uint8_t>(c >> 16),
-                             static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)},
-                kind, a, b, d};
-    batch.push_back(vx);
+    quadBoxes.clear();
 }
 
 void Renderer::Impl::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Rgba c,
-                          float kind, float a, float b, float d) {
-    if ((c & 0xff) == 0) return;
+                          float kind, float a, float b, float d, Rgba fill) {
+    if ((c & 0xff) == 0 && (fill & 0xff) == 0) return;
     if (batch.size() + 6 > kBatchVertices || layers.size() >= 255) flush();
-    const bool text = kind > 1.5f;
+    const ScreenProgram program = kind < 1.5f || kind > 2.5f ? kShapes : d > 0.5f ? kFineText : kText;
     const Box box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-    // With two programs the layers alternate: the newest is of one, the one before it of
-    // the other. A quad may join the one before when nothing in the newest overlaps it.
-    auto overlapsNewest = [&] {
-        for (const Box& o : lastLayerBoxes)
-            if (box.x0 < o.x1 && o.x0 < box.x1 && box.y0 < o.y1 && o.y0 < box.y1) return true;
-        return false;
-    };
-    std::size_t layer;
-    if (!layers.empty() && layers.back().text == text) {
-        layer = layers.size() - 1;
-        lastLayerBoxes.push_back(box);
-    } else if (layers.size() >= 2 && !overlapsNewest()) {
-        layer = layers.size() - 2;
-    } else {
-        layers.push_back({text, 0, 0});
-        layer = layers.size() - 1;
-        lastLayerBoxes.clear();
-        lastLayerBoxes.push_back(box);
+    const auto q = static_cast<std::uint32_t>(quadBoxes.size());
+    // A quad joins the newest layer of its program among the last few when nothing put in
+    // a later layer since that layer was begun overlaps it; otherwise it begins a layer.
+    std::size_t layer = layers.size();
+    for (std::size_t back = 1; back <= std::min<std::size_t>(layers.size(), 3); ++back) {
+        const std::size_t j = layers.size() - back;
+        if (layers[j].program != program) continue;
+        bool covered = false;
+        for (std::uint32_t k = j + 1 < layers.size() ? layers[j + 1].firstQuad : q; k < q && !covered; ++k) {
+            const Box& o = quadBoxes[k];
+            covered = quadLayer[k] > j && box.x0 < o.x1 && o.x0 < box.x1 && box.y0 < o.y1 && o.y0 < box.y1;
+        }
+        if (!covered) layer = j;
+        break;
     }
+    if (layer == layers.size()) layers.push_back({program, q, 0, 0});
     quadLayer.push_back(static_cast<std::uint16_t>(layer));
-    vertex(x0, y0, u0, v0, c, kind, a, b, d);
-    vertex(x1, y0, u1, v0, c, kind, a, b, d);
-    vertex(x1, y1, u1, v1, c, kind, a, b, d);
-    vertex(x0, y0, u0, v0, c, kind, a, b, d);
-    vertex(x1, y1, u1, v1, c, kind, a, b, d);
-    vertex(x0, y1, u0, v1, c, kind, a, b, d);
+    quadBoxes.push_back(box);
+    const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(c >> 24), static_cast<std::uint8_t>(c >> 16),
+                                  static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)};
+    const std::uint8_t face[4] = {static_cast<std::uint8_t>(fill >> 24), static_cast<std::uint8_t>(fill >> 16),
+                                  static_cast<std::uint8_t>(fill >> 8), static_cast<std::uint8_t>(fill)};
+    auto vertex = [&](float x, float y, float u, float v) {
+        Vertex2D& out = batch.emplace_back();
+        out = {x, y, u, v, {rgba[0], rgba[1], rgba[2], rgba[3]}, kind, a, b, d, {face[0], face[1], face[2], face[3]}};
+    };
+    vertex(x0, y0, u0, v0);
+    vertex(x1, y0, u1, v0);
+    vertex(x1, y1, u1, v1);
+    vertex(x0, y0, u0, v0);
+    vertex(x1, y1, u1, v1);
+    vertex(x0, y1, u0, v1);
 }
 
 void Renderer::Impl::roundedRect(float x, float y, float w, float h, float radius, Rgba c) {
@@ -1092,6 +1133,15 @@ void Renderer::Impl::roundedRect(float x, float y, float w, float h, float radiu
     float hw = w * 0.5f, hh = h * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min(hw, hh));
     quad(x, y, x + w, y + h, -hw, -hh, hw, hh, c, 1, hw, hh, radius);
+}
+
+void Renderer::Impl::button(float x, float y, float w, float h, float radius, Rgba border, Rgba face, bool shadow) {
+    if (w <= 10 || h <= 10) return roundedRect(x, y, w, h, radius, border);
+    const float hw = w * 0.5f, hh = h * 0.5f;
+    radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+    const float reachX = shadow ? 3.0f : 0.0f, reachY = shadow ? 8.0f : 0.0f;
+    quad(x, y, x + w + reachX, y + h + reachY, -hw, -hh, hw + reachX, hh + reachY, border, shadow ? 3 : 4, hw, hh, radius,
+         face);
 }
 
 void Renderer::Impl::text(std::string_view s, float x, float y, float w, float h, float size, Rgba color, int align,
@@ -1126,10 +1176,13 @@ void Renderer::Impl::text(std::string_view s, float x, float y, float w, float h
 void Renderer::Impl::textLine(std::string_view one, float left, float baseline, float size, Rgba color, float outline) {
     // On whole pixels, so that small text keeps its horizontal strokes crisp.
     baseline = (std::round(map.top + baseline * map.scale) - map.top) / map.scale;
+    // Glyphs drawn well below the height of the set they come from are supersampled.
+    const float pixels = size * map.scale;
+    const float supersample = pixels < GlyphAtlas::bakeHeight(GlyphAtlas::tierFor(pixels)) * 0.8f ? 1.0f : 0.0f;
     atlas.layoutLine(
         one, left, baseline, size,
         [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
-            quad(x0, y0, x1, y1, u0, v0, u1, v1, color, 2, 0.17f, outline);
+            quad(x0, y0, x1, y1, u0, v0, u1, v1, color, 2, 0.17f, outline, supersample);
         },
         map.scale);
 }
@@ -1204,9 +1257,8 @@ void Renderer::Impl::drawItems(platform::Engine& engine, const GameObject& o, co
         float radius = std::min(r.w, r.h) * 0.14f;
         float sink = down ? 5.0f : 0.0f;
         if (&o == options.focused) roundedRect(r.x - 9, r.y - 9, r.w + 18, r.h + 18, radius + 9, 0xffd24aff);
-        if (!down) roundedRect(r.x + 3, r.y + 8, r.w, r.h, radius, 0x00000060);
-        roundedRect(r.x, r.y + sink, r.w, r.h, radius, towardsWhite(b.color, down ? 0.2f : 0.45f));
-        roundedRect(r.x + 5, r.y + 5 + sink, r.w - 10, r.h - 10, radius * 0.8f, down ? shade(b.color, 0.72f) : b.color);
+        button(r.x, r.y + sink, r.w, r.h, radius, towardsWhite(b.color, down ? 0.2f : 0.45f),
+               down ? shade(b.color, 0.72f) : b.color, !down);
     }
     if (o.joystick) {
         const auto& j = *o.joystick;
@@ -1232,8 +1284,8 @@ void Renderer::Impl::drawItems(platform::Engine& engine, const GameObject& o, co
 
 void Renderer::Impl::drawScreen(platform::Engine& engine, const DrawOptions& options) {
     atlas.beginFrame();
-    for (int t = 0; t < 2; ++t) {
-        glUseProgram(t ? textProgram : shapeProgram);
+    for (int t = 0; t < kScreenPrograms; ++t) {
+        glUseProgram(screenPrograms[t]);
         glUniform1i(uAtlas[t], 0);
         glUniform1f(uPixels[t], map.scale);
     }

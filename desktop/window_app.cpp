@@ -746,7 +746,7 @@ int playInWindow(const WindowOptions& options) {
                 drawMs = std::chrono::duration<double, std::milli>(shown - t0).count();
                 if (lastShown) {
                     const double ms = std::chrono::duration<double, std::milli>(shown - *lastShown).count();
-                    frameTimes.add(ms, fw, fh);
+                    frameTimes.add(ms, fw, fh, renderer.counts().sceneScale);
                     sceneResolution.frame(ms);
                 }
                 lastShown = shown;
@@ -766,7 +766,8 @@ int playInWindow(const WindowOptions& options) {
         if (options.frameLog) {
             std::FILE* f = std::fopen(options.frameLog->c_str(), "w");
             if (f) {
-                for (const FrameTimes::Frame& t : frameTimes.all()) std::fprintf(f, "%.3f %d %d\n", t.ms, t.width, t.height);
+                for (const FrameTimes::Frame& t : frameTimes.all())
+                    std::fprintf(f, "%.3f %d %d %.2f\n", t.ms, t.width, t.height, t.sceneScale);
                 if (std::fclose(f) != 0) f = nullptr;
             }
             if (!f) std::cerr << "standclear: cannot write " << options.frameLog->string() << "\n";

@@ -51,7 +51,9 @@ xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c "${CPUS:-0,1}" bash -c '
 python3 - "$work/frames.txt" <<'PY'
 import statistics, sys
 rows = [line.split() for line in open(sys.argv[1])]
-ms = [float(r[0]) for r in rows if r[1:] == ["1920", "1080"]]
+full = [r for r in rows if r[1:3] == ["1920", "1080"]]
+ms = [float(r[0]) for r in full]
+reduced = sum(1 for r in full if len(r) > 3 and float(r[3]) < 0.999)
 if not ms:
     sys.exit("window-frames: no frame was drawn at 1920x1080")
 ms_sorted = sorted(ms)
@@ -62,4 +64,5 @@ print(f"frames at 1920x1080: {len(ms)}")
 print(f"median: {statistics.median(ms):.2f} ms")
 print(f"over 16.7 ms: {100 * over / len(ms):.2f} %")
 print(f"p90 {pct(90):.2f} ms  p99 {pct(99):.2f} ms  max {ms_sorted[-1]:.2f} ms")
+print(f"drawn with a smaller 3D view: {100 * reduced / len(ms):.2f} %")
 PY

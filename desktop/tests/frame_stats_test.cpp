@@ -56,8 +56,30 @@ INSTANTIATE_TEST_SUITE_P(
         ResolutionCase{"FillBoundDropsUntilInBudget", [](float s) { return 4 + 20 * s * s; }, 0.7f},
         ResolutionCase{"SlowEverywhereGoesToTheLowest", [](float s) { return 30 + 20 * s * s; }, 0.5f},
         // A smaller view that is no faster is not kept.
-        ResolutionCase{"NoGainStaysFull", [](float s) { return s < 1 ? 31.0 : 30.0; }, 1.0f}),
+        ResolutionCase{"NoGainStaysFull", [](float s) { return s < 1 ? 31.0 : 30.0; }, 1.0f},
+        // A software renderer: stretching the smaller view costs more than the pixels it saves.
+        ResolutionCase{"StretchCostingMoreStaysFull", [](float s) { return s < 1 ? 20 + 8 * s * s : 18.0; }, 1.0f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneResolution, TrialsThatFailAreRareAndOneSlowFrameStartsNone) {
+    // A rush-hour run's worth of frames where a smaller view only costs more: the failed
+    // trials come ever further apart, so nearly every frame is drawn at the full view.
+    SceneResolution r;
+    int reduced = 0;
+    for (int i = 0; i < 14400; ++i) {
+        reduced += r.scale() < 1.0f;
+        r.frame(r.scale() < 1.0f ? 28.0 : 18.0);
+    }
+    EXPECT_LT(reduced, 144);
+    EXPECT_FLOAT_EQ(r.scale(), 1.0f);
+
+    // Frames in budget with a slow one now and then (a scene loading, new glyphs).
+    SceneResolution spikes;
+    for (int i = 0; i < 3000; ++i) {
+        spikes.frame(i % 50 == 0 ? 120.0 : 10.0);
+        ASSERT_FLOAT_EQ(spikes.scale(), 1.0f) << "frame " << i;
+    }
+}
 
 TEST(SceneResolution, RecoversWhenFramesAreFastAgain) {
     SceneResolution r;

@@ -356,7 +356,8 @@ TEST_F(RendererTest, LowerViewResolutionKeepsTheViewAndLeavesTheScreenItemsSharp
     options_.sceneScale = 0.5f;
     draw();
     EXPECT_NEAR(renderer_->counts().sceneScale, 0.5f, 0.01f);
-    EXPECT_TRUE(reddish(atFraction(0.5f, 0.5f))) << atFraction(0.5f, 0.5f);
+    // Just above the label, which lies across the middle.
+    EXPECT_TRUE(reddish(atFraction(0.5f, 0.4f))) << atFraction(0.5f, 0.4f);
     EXPECT_TRUE(near(atFraction(0.1f, 0.1f), rgb(kBackground), 3)) << atFraction(0.1f, 0.1f);
     // The label's strokes are drawn at the window's resolution: the same pixels as before.
     int same = 0, text = 0;
