@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     const double t0 = cpu();
     probeDraws(run, target, renderer, options, frames);
     const double ms = (cpu() - t0) / frames;
-    std::printf("frames %d draw calls %d cpu ms a frame %.2f\n", frames, renderer.counts().drawCalls, ms);
+    std::printf("frames %d draw calls %d shapes %d culled %d cpu ms a frame %.2f\n", frames, renderer.counts().drawCalls,
+                renderer.counts().shapes, renderer.counts().culled, ms);
     return 0;
 }

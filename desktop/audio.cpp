@@ -3,7 +3,6 @@
 // can layer several clips, and taken back when they finish or are stopped.
 #include "desktop/audio.h"
 
-#include <chrono>
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -14,6 +13,13 @@
 #include <iostream>
 #include <limits>
 #include <optional>
+#if !defined(__EMSCRIPTEN__)
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <sys/resource.h>
+#endif
 
 #include "desktop/synth.h"
 #include "platform/engine.h"
@@ -40,6 +46,84 @@ std::optional<double> number(std::span<const platform::EventField> fields, std::
 }
 
 }  // namespace
+
+/// Clips synthesized on a thread of their own, one at a time, at the lowest priority: on a
+/// machine with few cores it runs in the gaps the frames leave. Results are taken in by
+/// the main thread, which alone talks to OpenAL.
+class BackgroundSynth {
+public:
+    struct Job {
+        int clip = -1;
+        platform::Asset asset;
+        std::vector<float> samples;
+    };
+#if defined(__EMSCRIPTEN__)
+    explicit BackgroundSynth(int) {}
+    bool running() const { return false; }
+    void add(Job) {}
+    bool take(Job&) { return false; }
+    bool idle() const { return true; }
+#else
+    explicit BackgroundSynth(int sampleRate) : rate_(sampleRate), thread_([this] { run(); }) {}
+    ~BackgroundSynth() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    BackgroundSynth(const BackgroundSynth&) = delete;
+    BackgroundSynth& operator=(const BackgroundSynth&) = delete;
+    bool running() const { return true; }
+    void add(Job job) {
+        {
+            std::lock_guard lock(mutex_);
+            todo_.push_back(std::move(job));
+            ++pending_;
+        }
+        wake_.notify_one();
+    }
+    /// A finished job, if there is one.
+    bool take(Job& out) {
+        std::lock_guard lock(mutex_);
+        if (done_.empty()) return false;
+        out = std::move(done_.front());
+        done_.pop_front();
+        --pending_;
+        return true;
+    }
+    /// Nothing waiting, being made or finished but not taken.
+    bool idle() const {
+        std::lock_guard lock(mutex_);
+        return pending_ == 0;
+    }
+
+private:
+    void run() {
+        setpriority(PRIO_PROCESS, 0, 19);  // Linux: this thread only
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !todo_.empty(); });
+            if (stop_) return;
+            Job job = std::move(todo_.front());
+            todo_.pop_front();
+            lock.unlock();
+            job.samples = synthesize(job.asset, rate_);
+            lock.lock();
+            done_.push_back(std::move(job));
+        }
+    }
+
+    int rate_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> todo_, done_;
+    std::size_t pending_ = 0;
+    bool stop_ = false;
+    std::thread thread_;
+#endif
+};
 
 AudioOutput::AudioOutput() : AudioOutput(AudioOptions{}) {}
 
@@ -153,14 +237,16 @@ bool AudioOutput::ensureMade(Clip& clip, const platform::Asset* asset) {
     if (!asset) asset = &unknown.emplace(platform::Asset{platform::AssetKind::Clip, clip.name, 0.2f, ""});
     // A scene loaded later may describe the same clip anew: make it again then.
     if (clip.made && clip.length == asset->length && clip.params == asset->params) return clip.buffer != 0;
+    return install(clip, *asset, synthesize(*asset, options_.sampleRate));
+}
 
+bool AudioOutput::install(Clip& clip, const platform::Asset& asset, const std::vector<float>& samples) {
     auto index = static_cast<int>(&clip - clips_.data());
     for (Voice& v : voices_)
         if (v.clip == index) stopVoice(v);
-    std::vector<float> samples = synthesize(*asset, options_.sampleRate);
-    clip.loop = clipLoops(*asset);
-    clip.params = asset->params;
-    clip.length = asset->length;
+    clip.loop = clipLoops(asset);
+    clip.params = asset.params;
+    clip.length = asset.length;
     clip.made = true;
     if (samples.empty()) {
         if (clip.buffer) alDeleteBuffers(1, &clip.buffer);
@@ -304,9 +390,21 @@ void AudioOutput::stopOrphans() {
     }
 }
 
-void AudioOutput::preload() { preloadSome(std::numeric_limits<double>::infinity()); }
+void AudioOutput::preload() { preloadHere(std::numeric_limits<double>::infinity()); }
 
 bool AudioOutput::preloadSome(double budgetMs) {
+    if (options_.background && current()) {
+        if (!background_) background_ = std::make_unique<BackgroundSynth>(options_.sampleRate);
+        if (background_->running()) return preloadInBackground();
+    }
+    return preloadHere(budgetMs);
+}
+
+std::size_t AudioOutput::clipsMade() const {
+    return static_cast<std::size_t>(std::count_if(clips_.begin(), clips_.end(), [](const Clip& c) { return c.made; }));
+}
+
+bool AudioOutput::preloadHere(double budgetMs) {
     platform::Engine* engine = platform::Engine::current();
     if (!engine || !current()) return false;
     const auto& all = engine->assets().all();
@@ -327,6 +425,37 @@ bool AudioOutput::preloadSome(double budgetMs) {
     preloadedScene_ = engine->activeScene();
     preloadedSize_ = all.size();
     return false;
+}
+
+bool AudioOutput::preloadInBackground() {
+    platform::Engine* engine = platform::Engine::current();
+    if (!engine) return false;
+    const auto& all = engine->assets().all();
+    // Take in what was made; a clip that played meanwhile was made as it played, and one
+    // described anew since is asked for again below.
+    BackgroundSynth::Job job;
+    while (background_->take(job)) {
+        Clip& clip = clips_[static_cast<std::size_t>(job.clip)];
+        const platform::Asset* now = describe(clip);
+        if (now && now->length == job.asset.length && now->params == job.asset.params &&
+            !(clip.made && clip.length == now->length && clip.params == now->params))
+            install(clip, job.asset, job.samples);
+    }
+    if (!background_->idle()) return true;
+    if (preloadedScene_ == engine->activeScene() && preloadedSize_ == all.size()) return false;
+    bool asked = false;
+    for (std::size_t id = 1; id < all.size(); ++id) {
+        if (all[id].kind != platform::AssetKind::Clip) continue;
+        const int index = clipIndex(all[id].name);
+        const Clip& clip = clips_[static_cast<std::size_t>(index)];
+        if (clip.made && clip.length == all[id].length && clip.params == all[id].params) continue;
+        background_->add({index, all[id], {}});
+        asked = true;
+    }
+    // Everything was asked for: once it is in, nothing to look at until the next scene.
+    preloadedScene_ = engine->activeScene();
+    preloadedSize_ = all.size();
+    return asked;
 }
 
 void AudioOutput::setMuted(bool muted) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,7 +29,12 @@ struct AudioOptions {
     int maxVoices = 32;
     /// Told once, when there is no sound to be had. Default: a line on stderr.
     std::function<void(std::string_view)> report;
+    /// preloadSome makes clips on a thread of its own at low priority, so that no frame
+    /// waits for one (the window); otherwise between frames, within its budget.
+    bool background = false;
 };
+
+class BackgroundSynth;
 
 /// Listens to "sound" events of the current platform::Engine:
 ///  - "play": starts the clip on a new voice of the named source object. A source may
@@ -62,7 +68,8 @@ public:
     /// The same, a little at a time: synthesizes clips not yet made for up to `budgetMs`
     /// and says whether any are left. Called once a frame, it lets the first frame show at
     /// once instead of after every sound is made (a clip played before its turn is made
-    /// when it plays, as always).
+    /// when it plays, as always). With `AudioOptions::background` the clips are made on
+    /// their own thread instead, and each call takes in those finished since the last.
     bool preloadSome(double budgetMs);
 
     /// Silences the output without forgetting the master volume.
@@ -78,6 +85,8 @@ public:
     int playing(std::string_view source) const;
     /// Voices playing in all.
     int playing() const;
+    /// Clips whose sound has been made (or found empty).
+    std::size_t clipsMade() const;
     /// Voices of that source set to repeat until stopped.
     int looping(std::string_view source) const;
     /// The clips asked for by "play" events, in order (with or without a device).
@@ -115,6 +124,10 @@ private:
     int ownerIndex(std::string_view name);
     const platform::Asset* describe(Clip& clip);
     bool ensureMade(Clip& clip, const platform::Asset* asset);
+    /// Makes `samples` the clip's sound, as made from `asset`.
+    bool install(Clip& clip, const platform::Asset& asset, const std::vector<float>& samples);
+    bool preloadInBackground();
+    bool preloadHere(double budgetMs);
     void play(std::string_view clipName, std::string_view sourceName);
     void stopOwner(int owner);
     void stopVoice(Voice& v);
@@ -138,6 +151,7 @@ private:
     NameIndex ownerByName_;
     std::vector<Voice> voices_;
     std::vector<int> played_;           ///< clip indexes
+    std::unique_ptr<BackgroundSynth> background_;
     std::uint64_t starts_ = 0;
     float master_ = 1;
     bool muted_ = false;

@@ -48,6 +48,12 @@ double SceneResolution::median() const {
     return recentCount_ ? *mid : 0;
 }
 
+void SceneResolution::sceneLoaded() {
+    settle_ = std::max(settle_, kSettleAfterLoad);
+    recentCount_ = recentNext_ = 0;
+    fast_ = 0;
+}
+
 void SceneResolution::frame(double ms) {
     if (hold_ > 0) --hold_;
     if (settle_ > 0) {
@@ -64,7 +70,14 @@ void SceneResolution::frame(double ms) {
         settle_ = kSettle;
         recentCount_ = recentNext_ = 0;
     };
-    if (trial_ && judged) {
+    // A trial far slower than a larger view ends after its first few frames (the stretch
+    // of a software renderer), not after all of them.
+    const bool clearlySlower = trial_ && !judged && recentCount_ >= kEarly && [&] {
+        for (std::size_t s = 0; s < step_; ++s)
+            if (measured_[s] > 0 && median() > measured_[s] * kMuchSlower) return true;
+        return false;
+    }();
+    if (trial_ && (judged || clearlySlower)) {
         trial_ = false;
         measured_[step_] = median();
         // The larger view that was fastest, if any beats this one.

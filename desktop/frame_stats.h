@@ -68,6 +68,9 @@ public:
     /// Frames a median is taken over, and how much faster a step down's must be.
     static constexpr std::size_t kTrial = 30;
     static constexpr double kGain = 0.95;
+    /// A trial whose first `kEarly` frames are this much slower than a larger view's ends then.
+    static constexpr std::size_t kEarly = 5;
+    static constexpr double kMuchSlower = 1.25;
     /// Frames without a new step down after the first one that did not help; each further
     /// one that fails makes it four times as long, up to `kLongestHold`.
     static constexpr int kHold = 600, kLongestHold = 60 * 600;
@@ -75,6 +78,10 @@ public:
     float scale() const { return kSteps[step_]; }
     /// Told each shown frame's time.
     void frame(double ms);
+    /// A scene was loaded: its first frames (sounds and glyphs being made, everything new)
+    /// say nothing of how fast it draws, so they are not judged.
+    void sceneLoaded();
+    static constexpr int kSettleAfterLoad = 120;
 
 private:
     double median() const;

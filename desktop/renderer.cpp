@@ -584,6 +584,11 @@ struct Renderer::Impl {
     std::vector<VideoLook> videos;         // by asset id
     std::vector<PersonState> persons;      // by object slot
     Mat4 view, projection;
+    /// The view's six sides as planes (a, b, c, d), inside where a x + b y + c z + d >= 0.
+    float frustum[6][4] = {};
+    int culled = 0;   ///< shapes of this frame wholly outside the view
+    void findFrustum();
+    bool outsideView(const Mat4& model) const;
     CanvasMapping map;
     int framebufferHeight = 0;
     GLint canvasScissor[4] = {};   ///< the canvas in the window, where drawing is kept
@@ -818,8 +823,43 @@ Instance makeInstance(const Mat4& model, const Quat& rotation, Vec3 size, Rgba c
     return in;
 }
 
+void Renderer::Impl::findFrustum() {
+    // The planes of the clip matrix's rows (w + x, w - x, w + y, ...), each normalised so
+    // that a sphere can be held against it.
+    const Mat4 clip = projection * view;
+    auto row = [&](int i, int k) { return clip.m[k * 4 + i]; };
+    for (int p = 0; p < 6; ++p) {
+        const int axis = p / 2;
+        const float sign = p % 2 ? -1.0f : 1.0f;
+        float len = 0;
+        for (int k = 0; k < 4; ++k) {
+            frustum[p][k] = row(3, k) + sign * row(axis, k);
+            if (k < 3) len += frustum[p][k] * frustum[p][k];
+        }
+        len = std::sqrt(len);
+        if (len > 0)
+            for (float& v : frustum[p]) v /= len;
+    }
+}
+
+bool Renderer::Impl::outsideView(const Mat4& model) const {
+    // The unit cube's corners lie within half the length of its scaled axes' sum.
+    const float* m = model.m;
+    const float r = 0.5f * std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2] + m[4] * m[4] + m[5] * m[5] + m[6] * m[6] +
+                                     m[8] * m[8] + m[9] * m[9] + m[10] * m[10]);
+    for (const auto& p : frustum)
+        if (p[0] * m[12] + p[1] * m[13] + p[2] * m[14] + p[3] < -r) return true;
+    return false;
+}
+
 void Renderer::Impl::drawShape(std::vector<Instance>& into, const Mat4& model, const Quat& rotation, Vec3 size,
                                Rgba color) {
+    // What the view cannot show costs the software renderer its corners and triangles all
+    // the same: it is left out here.
+    if (outsideView(model)) {
+        ++culled;
+        return;
+    }
     into.push_back(makeInstance(model, rotation, size, color));
 }
 
@@ -957,6 +997,8 @@ void Renderer::Impl::drawScene(platform::Engine& engine, const DrawOptions& opti
     view = Mat4::scale({1, 1, -1}) * Mat4::rotate(cr.inverse()) * Mat4::translate(cam->worldPosition() * -1.0f);
     projection = Mat4::perspective(std::clamp(cam->camera->fieldOfView, 1.0f, 170.0f), kCanvasWidth / kCanvasHeight,
                                    0.1f, 3000.0f);
+    findFrustum();
+    culled = 0;
 
     for (auto& list : cubes) list.clear();
     panels.clear();
@@ -1019,6 +1061,8 @@ void Renderer::Impl::drawScene(platform::Engine& engine, const DrawOptions& opti
     instances.insert(instances.end(), panels.begin(), panels.end());
     const std::size_t firstGlow = instances.size();
     instances.insert(instances.end(), glows.begin(), glows.end());
+    counts.shapes = static_cast<int>(firstGlow);
+    counts.culled = culled;
     if (instances.empty()) {
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
@@ -1809,6 +1853,7 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
     glClearColor(bg.r, bg.g, bg.b, 1);
     using Clock = std::chrono::steady_clock;
     r.counts.drawCalls = 0;
+    r.counts.shapes = r.counts.culled = 0;
     auto t0 = Clock::now();
     const float scale = std::clamp(options.sceneScale, 0.25f, 1.0f);
     r.counts.sceneScale = 1;

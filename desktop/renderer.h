@@ -98,6 +98,8 @@ struct DrawOptions {
 /// What the last drawn frame took, for the developer overlay and the benchmarks.
 struct DrawCounts {
     int drawCalls = 0;
+    int shapes = 0;          ///< boxes and panels of the 3D view drawn
+    int culled = 0;          ///< those left out, wholly outside the view
     double sceneCpuMs = 0;   ///< building and handing over the 3D view (the rasteriser's work may come later)
     double screenCpuMs = 0;  ///< the same for the screen items over it
     float sceneScale = 1;    ///< the 3D view's resolution it was drawn at

@@ -467,7 +467,9 @@ int playInWindow(const WindowOptions& options) {
         else engine.device().setUrlOpener([](std::string_view url) { return platform::Device::openWithSystem(url); });
         for (platform::EventSink* sink : options.sinks) engine.addSink(sink);
 
-        AudioOutput audio;
+        AudioOptions audioOptions;
+        audioOptions.background = true;  // no frame waits for a sound to be made
+        AudioOutput audio(std::move(audioOptions));
         engine.addSink(&audio);
         ScoreLog scores;
         engine.addSink(&scores);
@@ -677,6 +679,7 @@ int playInWindow(const WindowOptions& options) {
             if (engine.activeScene() != preparedScene) {
                 preparedScene = engine.activeScene();
                 renderer.prepare(engine);
+                sceneResolution.sceneLoaded();
             }
             int fw = 0, fh = 0;
             glfwGetFramebufferSize(window, &fw, &fh);

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/audio.h"
@@ -480,6 +482,36 @@ TEST_F(Playing, UnknownAndEmptyClipsDoNotBreakPlaying) {
     out.event("sound", {});
     out.preload();
     EXPECT_EQ(out.played(), (std::vector<std::string>{"blank", "nowhere"}));
+}
+
+TEST_F(Playing, BackgroundPreloadMakesEveryClipAndSparesWhatAlreadyPlays) {
+    desktop::AudioOptions options;
+    options.background = true;
+    AudioOutput& out = attach(options);
+    ASSERT_TRUE(out.available()) << out.problem();
+    ASSERT_TRUE(out.preloadSome(4.0)) << "the clips are being made";
+    // A clip played before its turn is made as it plays, and its voice is not cut when
+    // the background's copy comes in.
+    source("Horn").play();
+    EXPECT_EQ(out.playing("Horn"), 1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (out.preloadSome(4.0) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(out.preloadSome(4.0));
+    EXPECT_EQ(out.clipsMade(), 5u);  // every clip of the scene, the empty one included
+    EXPECT_EQ(out.playing("Horn"), 1);
+
+    // A scene that describes a clip anew has it made again.
+    std::ofstream(dir_ / "Again.json") << R"({"scene": "Again", "assets": {"clips": {
+        "toot": {"length": 1, "synth": {"kind": "chime", "notes": [440]}}}},
+        "objects": [{"name": "Horn", "source": {"clip": "toot"}}]})";
+    ASSERT_EQ(engine_->loadNow("Again"), "");
+    EXPECT_TRUE(out.preloadSome(4.0));
+    while (out.preloadSome(4.0) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(out.preloadSome(4.0));
+    source("Horn").play();
+    EXPECT_EQ(out.playing("Horn"), 1);
 }
 
 TEST_F(Playing, WithoutADeviceItStaysSilentAndSaysSoOnce) {

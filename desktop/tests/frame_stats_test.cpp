@@ -70,8 +70,15 @@ TEST(SceneResolution, TrialsThatFailAreRareAndOneSlowFrameStartsNone) {
         reduced += r.scale() < 1.0f;
         r.frame(r.scale() < 1.0f ? 28.0 : 18.0);
     }
-    EXPECT_LT(reduced, 144);
+    EXPECT_LT(reduced, 40);
     EXPECT_FLOAT_EQ(r.scale(), 1.0f);
+
+    // The first frames after a scene loads are slow without saying anything of the scene.
+    SceneResolution loading;
+    loading.sceneLoaded();
+    for (int i = 0; i < SceneResolution::kSettleAfterLoad; ++i) loading.frame(40.0);
+    for (int i = 0; i < 300; ++i) loading.frame(10.0);
+    EXPECT_FLOAT_EQ(loading.scale(), 1.0f);
 
     // Frames in budget with a slow one now and then (a scene loading, new glyphs).
     SceneResolution spikes;
