@@ -700,11 +700,12 @@ int playInWindow(const WindowOptions& options) {
                 draw.sceneScale = sceneResolution.scale();
                 if (app.devOverlay) {
                     draw.overlayLines = overlayLines(engine, logicMs, drawMs, scores);
-                    char buf[160];
+                    char buf[200];
                     const DrawCounts& c = renderer.counts();
-                    std::snprintf(buf, sizeof buf, "frames: median %.1f ms  over 16.7 ms %.1f %%  3D at %.0f %%  draw calls %d",
+                    std::snprintf(buf, sizeof buf,
+                                  "frames: median %.1f ms  over 16.7 ms %.1f %%  3D at %.0f %%  draw calls %d  shapes %d (+%d unseen)",
                                   frameTimes.recentMedian(), 100 * frameTimes.recentShareOver(), 100 * c.sceneScale,
-                                  c.drawCalls);
+                                  c.drawCalls, c.shapes, c.culled);
                     draw.overlayLines.emplace_back(buf);
                     draw.frameTimes = &frameTimes;
                 }

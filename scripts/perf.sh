@@ -12,6 +12,7 @@ runs=${1:-9}
 
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc 2>/dev/null || echo 2)" --target standclear sc_frame_probe >/dev/null
+cmake --build --preset default -j "$(nproc 2>/dev/null || echo 2)" --target sc_draw_probe >/dev/null 2>&1 || true
 bin=build/default/app/standclear
 probe=build/default/bench/sc_frame_probe
 work=$(mktemp -d)
@@ -59,3 +60,11 @@ printf '  rush-hour run (%s s of game time): %s ms, %sx real time\n' "$((game_us
   "$(awk -v u="$rush_us" 'BEGIN {printf "%.1f", u / 1000}')" "$((game_us / rush_us))"
 printf '  sim to the end of its first frame:  %s ms\n' "$(awk -v u="$(median <"$work/first")" 'BEGIN {printf "%.1f", u / 1000}')"
 printf '  shot of the first frame:            %s ms\n' "$(awk -v u="$(median <"$work/shot")" 'BEGIN {printf "%.1f", u / 1000}')"
+
+echo "== a drawn frame at 1920x1080 with the software renderer on one thread (CPU time, every thread's)"
+draw=build/default/bench/sc_draw_probe
+if [ -x "$draw" ]; then
+  LP_NUM_THREADS=0 "$draw" 120 2>/dev/null | sed 's/^/  /' || echo "  skipped: no offscreen GL here"
+else
+  echo "  skipped: the window's libraries are not built"
+fi
