@@ -347,6 +347,22 @@ TEST_F(RendererTest, DrawCallsDoNotGrowWithTheShapesInView) {
     EXPECT_LE(few, 4);
 }
 
+TEST_F(RendererTest, ShapesWhollyOutsideTheViewAreLeftOutAndTheRestDrawn) {
+    // The camera looks along +z from the origin with a 60 degree view.
+    auto box = [](const char* name, const char* position, const char* size) {
+        return std::string(R"(, {"name": ")") + name + R"(", "position": )" + position +
+               R"(, "visual": {"shape": "box", "size": )" + size + R"(, "color": "#ff0000"}})";
+    };
+    load(std::string(kCamera) + box("Ahead", "[0, 0, 5]", "[1, 1, 1]") + box("Behind", "[0, 0, -5]", "[1, 1, 1]") +
+         box("FarLeft", "[-40, 0, 5]", "[1, 1, 1]") + box("Above", "[0, 30, 5]", "[1, 1, 1]") +
+         // Reaching into the view from outside it, and one the camera stands inside.
+         box("Edge", "[4.5, 0, 5]", "[3, 1, 1]") + box("Tunnel", "[0, 0, -100]", "[8, 8, 400]"));
+    draw();
+    EXPECT_EQ(renderer_->counts().shapes, 3);
+    EXPECT_EQ(renderer_->counts().culled, 3);
+    EXPECT_TRUE(reddish(atFraction(0.5f, 0.5f))) << atFraction(0.5f, 0.5f);
+}
+
 TEST_F(RendererTest, LowerViewResolutionKeepsTheViewAndLeavesTheScreenItemsSharp) {
     ASSERT_TRUE(renderer_->drawsText());
     load(std::string(kCamera) + "," + kRedBox + "," + kGreenText);
