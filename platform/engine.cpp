@@ -76,7 +76,7 @@ void Engine::emit(std::string_view kind, std::initializer_list<EventField> field
     for (EventSink* s : sinks_) s->event(kind, span);
 }
 
-void Engine::log(std::string_view line) { emit("log", {{"line", line}}); }
+void Engine::emitLog(std::string_view line) { emit("log", {{"line", line}}); }
 
 bool Engine::logWanted() const {
     for (const EventSink* s : sinks_)
@@ -297,7 +297,8 @@ void Engine::runAnimation(float dt) {
         if (speed != 0) {
             // Along the body's own forward axis, as ObjectRef::translate moves it.
             const Vec3 step{0, 0, speed * dt};
-            o->localPosition += o->localRotation.isIdentity() ? step : o->localRotation.rotate(step);
+            const Quat& r = o->localRotation();
+            o->setLocalPosition(o->localPosition() + (r.isIdentity() ? step : r.rotate(step)));
         }
     }
 }

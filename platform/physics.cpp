@@ -52,22 +52,17 @@ void Physics::updateBox(Box& box) const {
     const GameObject* o = box.object;
     const Collider& c = *o->collider;
     Vec3 half = c.size * 0.5f;
-    // The common case: no rotation anywhere up the chain, so the world position is the sum
-    // of the local ones (added in the order worldPosition adds them), found in one walk.
-    bool rotated = !o->localRotation.isIdentity();
-    Vec3 at = o->localPosition;
-    for (const GameObject* p = o->parent(); p && !rotated; p = p->parent()) {
-        rotated = !p->localRotation.isIdentity();
-        at += p->localPosition;
-    }
-    if (!rotated) {
+    const Vec3 at = o->worldPosition();
+    box.version = o->worldVersion();
+    // The common case: no rotation anywhere up the chain.
+    if (o->unrotatedChain()) {
         Vec3 center = at + c.center;
         box.min = center - half;
         box.max = center + half;
         return;
     }
     Quat r = o->worldRotation();
-    Vec3 center = o->worldPosition() + (r.isIdentity() ? c.center : r.rotate(c.center));
+    Vec3 center = at + (r.isIdentity() ? c.center : r.rotate(c.center));
     Vec3 ext = half;
     if (!r.isIdentity()) {
         // extent of the rotated box along each world axis
@@ -91,15 +86,16 @@ void Physics::step() {
         if (!takesPart(o)) continue;
         o->boxStep_ = now;
         Box& k = boxes_[kept++];
-        k = b;
+        if (&k != &b) k = b;
         k.object = o;
-        updateBox(k);
+        // A box whose object and parents have not moved since it was made is still right.
+        if (o->worldStale() || o->worldVersion() != k.version) updateBox(k);
     }
     boxes_.resize(kept);
     for (GameObject* o : world_.colliders()) {
         if (o->boxStep_ == now || !takesPart(o)) continue;
         o->boxStep_ = now;
-        boxes_.push_back({o, ObjectRef(o), {}, {}});
+        boxes_.push_back({o, ObjectRef(o), 0, {}, {}});
         updateBox(boxes_.back());
     }
     // Insertion sort: most boxes keep their place from one step to the next.

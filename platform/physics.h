@@ -34,6 +34,7 @@ private:
     struct Box {
         GameObject* object;   ///< only valid during the step that set it
         ObjectRef ref;        ///< to find the object again in the next step
+        std::uint32_t version;  ///< the object's worldVersion the box was made from
         Vec3 min, max;
     };
     void updateBox(Box& box) const;

@@ -10,25 +10,35 @@ namespace platform {
 
 // ---------------------------------------------------------------- GameObject
 
-Vec3 GameObject::worldPosition() const {
-    Vec3 p = localPosition;
+void GameObject::refreshPosition() const {
+    Vec3 p = localPosition_;
+    bool unrotated = localRotation_.isIdentity();
+    subtreeStale_ = false;
     for (const GameObject* o = parent_; o; o = o->parent_) {
-        p = o->localRotation.isIdentity() ? p : o->localRotation.rotate(p);
-        p += o->localPosition;
+        if (o->localRotation_.isIdentity()) {
+            p += o->localPosition_;
+        } else {
+            unrotated = false;
+            p = o->localRotation_.rotate(p);
+            p += o->localPosition_;
+        }
+        o->subtreeStale_ = false;   // something under it is current now
     }
-    return p;
+    worldPosition_ = p;
+    unrotated_ = unrotated;
+    positionStale_ = false;
+    ++worldVersion_;
 }
 
-Quat GameObject::worldRotation() const {
-    Quat q = localRotation;
-    for (const GameObject* o = parent_; o; o = o->parent_) q = o->localRotation * q;
-    return q;
-}
-
-bool GameObject::unrotatedChain() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->localRotation.isIdentity()) return false;
-    return true;
+void GameObject::refreshRotation() const {
+    Quat q = localRotation_;
+    subtreeStale_ = false;
+    for (const GameObject* o = parent_; o; o = o->parent_) {
+        q = o->localRotation_ * q;
+        o->subtreeStale_ = false;
+    }
+    worldRotation_ = q;
+    rotationStale_ = false;
 }
 
 Behaviour* GameObject::behaviourOf(const ClassInfo& cls) const {
@@ -251,13 +261,14 @@ void World::setParent(GameObject* o, GameObject* parent) {
     }
     o->parent_ = parent;
     if (parent) parent->children_.push_back(o);
+    o->moved();   // a new chain above it, whatever the local values become
     if (exact) {
-        o->localPosition = parent ? worldPos - parent->worldPosition() : worldPos;
+        o->setLocalPosition(parent ? worldPos - parent->worldPosition() : worldPos);
     } else {
         setWorldPosition(o, worldPos);
         Quat parentRot = parent ? parent->worldRotation() : Quat{};
-        o->localRotation = parentRot.inverse() * worldRot;
-        o->localEuler = o->localRotation.toEuler();
+        const Quat local = parentRot.inverse() * worldRot;
+        o->setLocalRotation(local.toEuler(), local);
     }
     if (!o->template_) updateHierarchy(o, !parent || parent->inHierarchy_);
 }
@@ -272,17 +283,16 @@ void World::setSiblingIndex(GameObject* o, int index) {
 
 void World::setWorldPosition(GameObject* o, Vec3 position) {
     if (!o->parent_) {
-        o->localPosition = position;
+        o->setLocalPosition(position);
         return;
     }
     Vec3 rel = position - o->parent_->worldPosition();
     Quat pr = o->parent_->worldRotation();
-    o->localPosition = pr.isIdentity() ? rel : pr.inverse().rotate(rel);
+    o->setLocalPosition(pr.isIdentity() ? rel : pr.inverse().rotate(rel));
 }
 
 void World::setLocalEuler(GameObject* o, Vec3 euler) {
-    o->localEuler = euler;
-    o->localRotation = Quat::fromEuler(euler);
+    o->setLocalRotation(euler, Quat::fromEuler(euler));
 }
 
 void World::setWorldEuler(GameObject* o, Vec3 euler) {
@@ -290,8 +300,8 @@ void World::setWorldEuler(GameObject* o, Vec3 euler) {
         setLocalEuler(o, euler);
         return;
     }
-    o->localRotation = o->parent_->worldRotation().inverse() * Quat::fromEuler(euler);
-    o->localEuler = o->localRotation.toEuler();
+    const Quat local = o->parent_->worldRotation().inverse() * Quat::fromEuler(euler);
+    o->setLocalRotation(local.toEuler(), local);
 }
 
 // ---------------------------------------------------------------- copies
@@ -335,6 +345,7 @@ GameObject* World::copyTree(const GameObject& s, GameObject* parent, bool reuse)
         c->boxStep_ = 0;
         c->parent_ = nullptr;
         c->children_.clear();
+        c->positionStale_ = c->rotationStale_ = c->subtreeStale_ = true;
         c->inHierarchy_ = false;
         c->destroyed_ = false;
         c->kept_ = false;
@@ -346,9 +357,10 @@ GameObject* World::copyTree(const GameObject& s, GameObject* parent, bool reuse)
     }
     spawnMap_.emplace_back(&s, c);
     c->tag = s.tag;
-    c->localPosition = s.localPosition;
-    c->localEuler = s.localEuler;
-    c->localRotation = s.localRotation;
+    // `c` is new or was set back to new above: its world transform is stale already.
+    c->localPosition_ = s.localPosition_;
+    c->localEuler_ = s.localEuler_;
+    c->localRotation_ = s.localRotation_;
     c->shownSelf_ = s.shownSelf_;
     c->collider = s.collider;
     c->body = s.body;
@@ -414,7 +426,7 @@ GameObject* World::spawn(const GameObject& source, Vec3 position, Vec3 euler) {
         if (to->shownWhen)
             for (auto& node : to->shownWhen->nodes) remap(node.object);
     }
-    root->localPosition = position;
+    root->setLocalPosition(position);
     setLocalEuler(root, euler);
     activate(root);
     return root;
@@ -503,6 +515,7 @@ void World::flushDestroyed() {
             auto& siblings = o->parent_->children_;
             siblings.erase(std::find(siblings.begin(), siblings.end(), o));
             o->parent_ = nullptr;
+            o->moved();
         }
         auto named = byName_.find(o->name);
         if (named != byName_.end()) std::erase(named->second, o);

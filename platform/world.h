@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,11 +27,6 @@ public:
     std::string name;
     std::string tag;
 
-    // Transform. The local Euler angles are kept as set, so what a behaviour sets it
-    // reads back exactly (wrapped into [0, 360)).
-    Vec3 localPosition;
-    Vec3 localEuler;
-    Quat localRotation;
 
     std::optional<Collider> collider;
     bool body = false;            ///< has a rigid body (moves, so it makes contacts)
@@ -60,11 +56,49 @@ public:
     std::uint32_t slot() const { return slot_; }
     std::uint32_t generation() const { return generation_; }
 
-    Vec3 worldPosition() const;
-    Quat worldRotation() const;
+    // Transform. The local Euler angles are kept as set, so what a behaviour sets it
+    // reads back exactly (wrapped into [0, 360)). Every change goes through the setters,
+    // which mark the world transforms of the object and its subtree stale.
+    const Vec3& localPosition() const { return localPosition_; }
+    const Vec3& localEuler() const { return localEuler_; }
+    const Quat& localRotation() const { return localRotation_; }
+    void setLocalPosition(Vec3 position) {
+        if (!sameBits(localPosition_, position)) {
+            localPosition_ = position;
+            moved();
+        }
+    }
+    /// `rotation` must be the rotation of `euler` (or what the Euler angles read back as).
+    void setLocalRotation(Vec3 euler, Quat rotation) {
+        localEuler_ = euler;
+        if (!sameBits(localRotation_, rotation)) {
+            localRotation_ = rotation;
+            moved();
+        }
+    }
+
+    /// World position and rotation, kept from the last time they were asked for until the
+    /// object or a parent moves. They are folded up the parent chain from this object, in
+    /// the same order every time, so a kept value is the one a fresh walk would give.
+    Vec3 worldPosition() const {
+        if (positionStale_) refreshPosition();
+        return worldPosition_;
+    }
+    Quat worldRotation() const {
+        if (rotationStale_) refreshRotation();
+        return worldRotation_;
+    }
     /// True when neither this object nor any parent is rotated, the common case, which
     /// keeps positions exact.
-    bool unrotatedChain() const;
+    bool unrotatedChain() const {
+        if (positionStale_) refreshPosition();
+        return unrotated_;
+    }
+    /// Changes each time the kept world position is worked out again: a reader that kept
+    /// something made from it (a contact box) knows it is still current while this and
+    /// the staleness are unchanged.
+    std::uint32_t worldVersion() const { return worldVersion_; }
+    bool worldStale() const { return positionStale_; }
 
     Behaviour* behaviourOf(const ClassInfo& cls) const;
     /// Every callback some behaviour of the object overrides (Hook bits), so that the loop
@@ -75,6 +109,33 @@ private:
     friend class World;
     friend class SceneLibrary;
     friend class Physics;
+    template <class T>
+    static bool sameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    /// The object's world transform changed: it and its subtree work theirs out again
+    /// when next asked. A subtree already wholly stale is passed by.
+    void moved() {
+        if (subtreeStale_) return;
+        subtreeStale_ = true;
+        positionStale_ = rotationStale_ = true;
+        for (GameObject* c : children_) c->moved();
+    }
+    void refreshPosition() const;
+    void refreshRotation() const;
+
+    Vec3 localPosition_;
+    Vec3 localEuler_;
+    Quat localRotation_;
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable std::uint32_t worldVersion_ = 0;
+    mutable bool unrotated_ = true;
+    mutable bool positionStale_ = true;
+    mutable bool rotationStale_ = true;
+    /// This object and every object under it are stale. Cleared up the parent chain when
+    /// any of them works its transform out again, so that the next move marks them anew.
+    mutable bool subtreeStale_ = true;
     std::uint32_t hooks_ = 0;
     std::uint64_t boxStep_ = 0;   ///< the last contact step that had this object's box
     GameObject* parent_ = nullptr;
@@ -237,6 +298,50 @@ private:
 }  // namespace platform
 
 namespace platform {
+
+// The references' most used reads, here where they can be inlined: a behaviour asks them
+// of many objects every frame.
+
+inline GameObject* ObjectRef::get() const {
+    World* w = slot ? World::current() : nullptr;
+    return w ? w->resolve(*this) : nullptr;
+}
+
+inline ObjectRef::operator bool() const { return get() != nullptr; }
+
+inline bool ObjectRef::shown() const {
+    GameObject* o = get();
+    return o && o->shownSelf();
+}
+
+inline bool ObjectRef::shownInHierarchy() const {
+    GameObject* o = get();
+    return o && o->shownInHierarchy();
+}
+
+inline void ObjectRef::setShown(bool shown) const {
+    // Setting the flag it already has changes nothing: no call into the world.
+    GameObject* o = get();
+    if (o && o->shownSelf() != shown) World::current()->setShown(o, shown);
+}
+
+inline void ObjectRef::show() const { setShown(true); }
+inline void ObjectRef::hide() const { setShown(false); }
+
+inline Vec3 ObjectRef::position() const {
+    GameObject* o = get();
+    return o ? o->worldPosition() : Vec3{};
+}
+
+inline Vec3 ObjectRef::localPosition() const {
+    GameObject* o = get();
+    return o ? o->localPosition() : Vec3{};
+}
+
+inline Animator* ObjectRef::animator() const {
+    GameObject* o = get();
+    return o ? o->animator.get() : nullptr;
+}
 
 template <class T>
 T* ObjectRef::behaviour() const {

@@ -158,6 +158,68 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- animation
 
+// A box is kept from step to step while neither its object nor a parent moves: whatever
+// moves a parent moves the boxes under it.
+struct CarriedCase {
+    const char* name;
+    void (*change)();   ///< after a first step with P at -10 and the zone at 0, both kept
+    Log expected;
+};
+
+class CarriedBoxes : public Contacts, public ::testing::WithParamInterface<CarriedCase> {};
+
+TEST_P(CarriedBoxes, ABoxMovesWithItsParents) {
+    // P (a body) rides in Cart; the zone hangs off Crane, one unit to its side.
+    load("s", sceneOf({R"({"name": "Cart", "position": [-10, 0, 0], "children": [)" +
+                           recorded("P", R"("tag": "passenger", "body": true, "collider": {})") + "]}",
+                       R"({"name": "Crane", "position": [-1, 0, 0], "children": [)" +
+                           box("Zone", "zone", 1, kTriggerBox) + "]}",
+                       R"({"name": "Far", "position": [20, 0, 0]})"}));
+    EXPECT_EQ(step(), Log{});
+    GetParam().change();
+    takeLog();
+    EXPECT_EQ(step(), GetParam().expected);
+}
+
+const Log kEnter{"P:enter zone", "Zone:enter passenger", "P:stay zone", "Zone:stay passenger"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, CarriedBoxes,
+    ::testing::Values(
+        CarriedCase{"CartMovesIn", [] { platform::findObject("Cart").setPosition({0, 0, 0}); }, kEnter},
+        CarriedCase{"CraneMovesOver", [] { platform::findObject("Crane").translate({-10, 0, 0}); }, kEnter},
+        CarriedCase{"CraneTurnsItOver", [] {
+                        // A half turn about the vertical swings the zone from x = 0 to x = -2,
+                        // still away from P; then the crane goes to P.
+                        platform::findObject("Crane").rotateAboutWorldUp(180);
+                        platform::findObject("Crane").setPosition({-8, 0, 0});
+                    },
+                    kEnter},
+        CarriedCase{"ReparentedOntoTheCrane", [] {
+                        // Keeps its place, so nothing yet; the crane then carries it away.
+                        platform::findObject("P").setParent(platform::findObject("Crane"));
+                        platform::findObject("Crane").translate({11, 0, 0});
+                    },
+                    Log{}},
+        CarriedCase{"ReparentedThenCarriedIn", [] {
+                        platform::findObject("P").setParent(platform::findObject("Far"));
+                        platform::findObject("Far").setPosition({40, 0, 0});
+                        platform::findObject("Far").translate({-10, 0, 0});   // P at 0 now
+                    },
+                    kEnter},
+        CarriedCase{"NothingMoves", [] { platform::findObject("Cart").setPosition({-10, 0, 0}); }, Log{}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Contacts, AKeptBoxLeavesWhenItsParentCarriesItOut) {
+    load("s", sceneOf({R"({"name": "Cart", "children": [)" +
+                           recorded("P", R"("tag": "passenger", "body": true, "collider": {})") + "]}",
+                       box("Zone", "zone", 0, kTriggerBox)}));
+    EXPECT_EQ(step(), kEnter);
+    EXPECT_EQ(step(), (Log{"P:stay zone", "Zone:stay passenger"}));
+    find("Cart").translate({5, 0, 0});
+    EXPECT_EQ(step(), (Log{"P:leave zone", "Zone:leave passenger"}));
+}
+
 // The passenger controller: idle, walk and run with their speeds, moved between by flags.
 const std::string kWalkers = R"({
   "animators": {"passenger": {
