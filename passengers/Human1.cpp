@@ -24,19 +24,20 @@ void Human1::onFrame() {
 
     // 2. Animation. Without a fresh open the flags stay as they are, so a passenger that
     // has started walking keeps walking after the close command.
+    platform::Animator* animator = gameObject().animator();
     if (stop) {
-        setFlag(isrun, false);
-        setFlag(iswalk, false);
+        setFlag(animator, isrun, false);
+        setFlag(animator, iswalk, false);
         if (RightController::isOpend2) stop = false;
     } else if (ZarnoMain::ekiteishi && RightController::isOpend2) {
         if (PointController::sokushin) {
-            setFlag(isrun, true);
-            setFlag(walktorun, true);
-            setFlag(runtowalk, false);
+            setFlag(animator, isrun, true);
+            setFlag(animator, walktorun, true);
+            setFlag(animator, runtowalk, false);
         } else {
-            setFlag(walktorun, false);
-            setFlag(iswalk, true);
-            setFlag(runtowalk, true);
+            setFlag(animator, walktorun, false);
+            setFlag(animator, iswalk, true);
+            setFlag(animator, runtowalk, true);
         }
     }
 
@@ -83,9 +84,6 @@ void Human1::board() {
     }
 }
 
-void Human1::setFlag(int flag, bool value) const {
-    if (platform::Animator* animator = gameObject().animator()) animator->setBool(flag, value);
-}
 
 void Human1::describe(platform::ClassBuilder<Human1>& c) {
     c.working("stop", &Human1::stop)

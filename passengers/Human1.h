@@ -32,7 +32,11 @@ private:
     static inline const int walktorun = platform::animatorFlagId("walktorun");
     static inline const int runtowalk = platform::animatorFlagId("runtowalk");
 
-    void setFlag(int flag, bool value) const;
+    /// The animator is the object's own part and lives as long as the object: a frame
+    /// looks it up once and sets the flags on it directly.
+    static void setFlag(platform::Animator* animator, int flag, bool value) {
+        if (animator) animator->setBool(flag, value);
+    }
     /// Counts this passenger as in the car: one point, one more in the congestion count.
     void board();
 

@@ -298,7 +298,7 @@ void Engine::runAnimation(float dt) {
             // Along the body's own forward axis, as ObjectRef::translate moves it.
             const Vec3 step{0, 0, speed * dt};
             const Quat& r = o->localRotation();
-            o->setLocalPosition(o->localPosition() + (r.isIdentity() ? step : r.rotate(step)));
+            o->setLocalPosition(o->localPosition() + (o->unrotatedSelf() ? step : r.rotate(step)));
         }
     }
 }

@@ -81,7 +81,8 @@ void Physics::step() {
     // sorted after: keeping last step's order only makes the sort cheap.
     const std::uint64_t now = ++steps_;
     std::size_t kept = 0;
-    for (Box& b : boxes_) {
+    for (std::size_t i = 0, count = boxes_.size(); i < count; ++i) {
+        Box& b = boxes_[i];
         GameObject* o = world_.resolve(b.ref);
         if (!takesPart(o)) continue;
         o->boxStep_ = now;
@@ -99,7 +100,7 @@ void Physics::step() {
         updateBox(boxes_.back());
     }
     // Insertion sort: most boxes keep their place from one step to the next.
-    for (std::size_t i = 1; i < boxes_.size(); ++i) {
+    for (std::size_t i = 1, n = boxes_.size(); i < n; ++i) {
         if (!(boxes_[i].min.x < boxes_[i - 1].min.x)) continue;
         Box b = boxes_[i];
         std::size_t j = i;
@@ -108,11 +109,14 @@ void Physics::step() {
     }
 
     current_.clear();
-    for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        const Box& a = boxes_[i];
-        for (std::size_t j = i + 1; j < boxes_.size() && boxes_[j].min.x <= a.max.x; ++j) {
-            const Box& b = boxes_[j];
-            if (b.min.y > a.max.y || a.min.y > b.max.y || b.min.z > a.max.z || a.min.z > b.max.z) continue;
+    const Box* sorted = boxes_.data();
+    for (std::size_t i = 0, n = boxes_.size(); i < n; ++i) {
+        const Box& a = sorted[i];
+        const float reach = a.max.x;
+        for (std::size_t j = i + 1; j < n && sorted[j].min.x <= reach; ++j) {
+            const Box& b = sorted[j];
+            // Boxes side by side along x mostly stand apart along z (a queue at a door).
+            if (b.min.z > a.max.z || a.min.z > b.max.z || b.min.y > a.max.y || a.min.y > b.max.y) continue;
             const Collider& ca = *a.object->collider;
             const Collider& cb = *b.object->collider;
             if (ca.flat != cb.flat) continue;

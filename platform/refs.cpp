@@ -62,7 +62,7 @@ void ObjectRef::translate(Vec3 step) const {
     if (!o) return;
     // local += localRotation * step keeps the move along the object's own axes.
     const Quat& r = o->localRotation();
-    o->setLocalPosition(o->localPosition() + (r.isIdentity() ? step : r.rotate(step)));
+    o->setLocalPosition(o->localPosition() + (o->unrotatedSelf() ? step : r.rotate(step)));
 }
 
 void ObjectRef::translateWorld(Vec3 step) const {

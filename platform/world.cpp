@@ -12,10 +12,10 @@ namespace platform {
 
 void GameObject::refreshPosition() const {
     Vec3 p = localPosition_;
-    bool unrotated = localRotation_.isIdentity();
+    bool unrotated = unrotatedSelf_;
     subtreeStale_ = false;
     for (const GameObject* o = parent_; o; o = o->parent_) {
-        if (o->localRotation_.isIdentity()) {
+        if (o->unrotatedSelf_) {
             p += o->localPosition_;
         } else {
             unrotated = false;
@@ -172,11 +172,14 @@ void World::activate(GameObject* root) {
 
 GameObject* World::find(std::string_view name) const {
     const auto* list = named(name);
-    if (!list) return nullptr;
     // Objects destroyed this frame are still found until the frame ends.
-    for (GameObject* o : *list)
-        if (o->inHierarchy_) return o;
-    return nullptr;
+    return list ? firstShown(*list) : nullptr;
+}
+
+const std::vector<GameObject*>& World::namedList(std::string_view name) {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) it = byName_.emplace(std::string(name), std::vector<GameObject*>()).first;
+    return it->second;
 }
 
 const std::vector<GameObject*>* World::named(std::string_view name) const {
@@ -361,6 +364,7 @@ GameObject* World::copyTree(const GameObject& s, GameObject* parent, bool reuse)
     c->localPosition_ = s.localPosition_;
     c->localEuler_ = s.localEuler_;
     c->localRotation_ = s.localRotation_;
+    c->unrotatedSelf_ = s.unrotatedSelf_;
     c->shownSelf_ = s.shownSelf_;
     c->collider = s.collider;
     c->body = s.body;

@@ -62,6 +62,8 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Vec3& localEuler() const { return localEuler_; }
     const Quat& localRotation() const { return localRotation_; }
+    /// localRotation() is the identity (kept with it: asked of every object every frame).
+    bool unrotatedSelf() const { return unrotatedSelf_; }
     void setLocalPosition(Vec3 position) {
         if (!sameBits(localPosition_, position)) {
             localPosition_ = position;
@@ -73,6 +75,7 @@ public:
         localEuler_ = euler;
         if (!sameBits(localRotation_, rotation)) {
             localRotation_ = rotation;
+            unrotatedSelf_ = rotation.isIdentity();
             moved();
         }
     }
@@ -127,6 +130,7 @@ private:
     Vec3 localPosition_;
     Vec3 localEuler_;
     Quat localRotation_;
+    bool unrotatedSelf_ = true;
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable std::uint32_t worldVersion_ = 0;
@@ -183,6 +187,16 @@ public:
     GameObject* find(std::string_view name) const;
     /// Every live object (not templates) with this name, shown or not, in creation order.
     const std::vector<GameObject*>* named(std::string_view name) const;
+    /// The same list for a lookup made once, ahead (a watcher that asks for the same names
+    /// every frame): it stays valid and current for the life of the world, empty while no
+    /// object has the name. Making it may allocate; reading it does not.
+    const std::vector<GameObject*>& namedList(std::string_view name);
+    /// The first object of such a list shown in the hierarchy: what `find` gives.
+    static GameObject* firstShown(const std::vector<GameObject*>& list) {
+        for (GameObject* o : list)
+            if (o->inHierarchy_) return o;
+        return nullptr;
+    }
 
     /// The most live objects there may be. A spawn that would pass it is refused: a scene
     /// logic that spawns without end stops there with a log line instead of slowing the
@@ -291,6 +305,7 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    /// Lists are never removed, emptied ones included: namedList hands them out for good.
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     bool pendingDestroy_ = false;
 };
