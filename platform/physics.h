@@ -50,6 +50,7 @@ private:
 
     World& world_;
     std::uint64_t steps_ = 0;
+    std::uint64_t presence_ = ~std::uint64_t{0};   ///< the world's presence when the boxes were gathered
     std::vector<Box> boxes_;   ///< kept from step to step in the order of min.x, so sorting is a touch-up
     std::vector<Pair> contacts_;   ///< overlaps of the last step, sorted
     std::vector<Pair> current_;    ///< overlaps of this step, sorted

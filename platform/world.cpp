@@ -147,6 +147,7 @@ Behaviour* World::attach(GameObject* object, const ClassInfo& cls) {
 }
 
 void World::registerObject(GameObject* o) {
+    ++presence_;
     objects_.push_back(o);
     byName_[o->name].push_back(o);
     if (o->collider) colliders_.push_back(o);
@@ -194,6 +195,7 @@ void World::updateHierarchy(GameObject* o, bool parentShown) {
     bool now = parentShown && o->shownSelf_ && !o->template_;
     if (now != o->inHierarchy_) {
         o->inHierarchy_ = now;
+        ++presence_;
         if (now) showCallbacks(o);
         else hideCallbacks(o);
     }
@@ -441,6 +443,7 @@ GameObject* World::spawn(const GameObject& source, Vec3 position, Vec3 euler) {
 void World::markDestroyed(GameObject* o) {
     if (o->destroyed_) return;
     o->destroyed_ = true;
+    ++presence_;
     doomed_.push_back(o);
     for (auto& b : o->behaviours) b->dead_ = true;
     for (GameObject* c : o->children_) markDestroyed(c);

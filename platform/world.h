@@ -245,6 +245,12 @@ public:
 
     std::size_t liveCount() const { return objects_.size(); }
 
+    /// Changes whenever an object joins the scene, is destroyed, or is shown or hidden in
+    /// the hierarchy (and when the contacts drop a body): while it stays the same, the
+    /// objects that take part in contacts are the same ones.
+    std::uint64_t presence() const { return presence_; }
+    void presenceChanged() { ++presence_; }
+
 private:
     void registerObject(GameObject* object);
     void updateHierarchy(GameObject* object, bool parentShown);
@@ -308,6 +314,7 @@ private:
     /// Lists are never removed, emptied ones included: namedList hands them out for good.
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     bool pendingDestroy_ = false;
+    std::uint64_t presence_ = 0;
 };
 
 }  // namespace platform

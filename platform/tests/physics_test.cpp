@@ -119,6 +119,62 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"RemoveBody", [](ObjectRef p, ObjectRef) { platform::removeBody(p); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Steps in which nothing joins, leaves, shows or hides keep their boxes without looking
+// the objects up again; whatever joins or comes back must still be seen at the next step.
+/// P, shown or not.
+ObjectRef thePassenger() { return ObjectRef(platform::Engine::current()->world().named("P")->front()); }
+
+struct ReturnCase {
+    const char* name;
+    void (*away)(ObjectRef zone);   ///< after a quiet step in contact
+    void (*back)(ObjectRef zone);   ///< after a quiet step apart
+};
+
+class ComingBack : public Contacts, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ComingBack, AVolumeBackInTheSceneMakesContactAgain) {
+    load("s", sceneOf({recorded("P", R"("tag": "passenger", "body": true, "position": [-10, 0, 0], "collider": {})",
+                                R"({"link": "ZoneMould"})"),
+                       box("Zone", "zone", 0, kTriggerBox)},
+                      R"("templates": [)" + box("Zone", "zone", 0, kTriggerBox, R"("id": "ZoneMould")") + "]"));
+    put("P", 0);
+    ObjectRef zone = find("Zone");
+    EXPECT_EQ(step().size(), 4u);
+    EXPECT_EQ(step().size(), 2u);   // a quiet step: stays only
+    GetParam().away(zone);
+    takeLog();
+    EXPECT_EQ(step(), Log{});
+    EXPECT_EQ(step(), Log{});       // a quiet step apart
+    GetParam().back(zone);
+    takeLog();
+    EXPECT_EQ(step(), (Log{"P:enter zone", "Zone:enter passenger", "P:stay zone", "Zone:stay passenger"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ComingBack,
+    ::testing::Values(ReturnCase{"HiddenAndShown", [](ObjectRef z) { z.hide(); }, [](ObjectRef z) { z.show(); }},
+                      ReturnCase{"ParentHiddenAndShown",
+                                 [](ObjectRef z) {
+                                     z.setParent(platform::findObject("P"));
+                                     platform::findObject("P").hide();
+                                 },
+                                 [](ObjectRef) { thePassenger().show(); }},
+                      ReturnCase{"DestroyedAndSpawned", [](ObjectRef z) { platform::destroy(z); },
+                                 [](ObjectRef) {
+                                     platform::spawn(thePassenger().behaviour<Recorder>()->link, {0, 0, 0});
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Contacts, AVolumeFirstShownAfterQuietStepsMakesContact) {
+    load("s", sceneOf({passenger(), box("Zone", "zone", 0, kTriggerBox, R"("shown": false)")}));
+    put("P", 0);
+    EXPECT_EQ(step(), Log{});
+    EXPECT_EQ(step(), Log{});
+    platform::ObjectRef(engine().world().named("Zone")->front()).show();
+    takeLog();
+    EXPECT_EQ(step(), (Log{"P:enter zone", "Zone:enter passenger", "P:stay zone", "Zone:stay passenger"}));
+}
+
 TEST_F(Contacts, SolidBoxesCollideOnceWhenContactStarts) {
     load("s", sceneOf({passenger(), box("Wall", "wall", 0, R"({"size": [2, 2, 2]})")}));
     put("P", 0.5f);
