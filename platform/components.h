@@ -1,6 +1,7 @@
 // Built-in parts an object may carry besides behaviours: collider, animator, sound, screen items, looks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,15 +45,25 @@ struct AnimatorController {
     int flagIndex(std::string_view flag) const;
     /// The index of the flag with this animatorFlagId, or -1 when the controller has none.
     int flagIndexById(int id) const {
-        const auto at = static_cast<std::size_t>(id);
-        if (id >= 0 && at < byId_.size() && byId_[at] != -2) return byId_[at];
+        if (static_cast<unsigned>(id) < kKeptIds) {
+            const int i = byId_[static_cast<std::size_t>(id)];
+            if (i != kNotLookedUp) return i;
+        }
         return lookUpFlagId(id);
     }
     int stateIndex(std::string_view state) const;
 
 private:
+    /// Flag numbers below this are kept once looked up, in room made with the controller
+    /// (a game has a handful of flag names); higher ones are looked up every time.
+    static constexpr unsigned kKeptIds = 64;
+    static constexpr std::int16_t kNotLookedUp = -2;
     int lookUpFlagId(int id) const;
-    mutable std::vector<std::int16_t> byId_;  ///< flag index by id; -2: not looked up yet
+    mutable std::array<std::int16_t, kKeptIds> byId_ = [] {
+        std::array<std::int16_t, kKeptIds> a{};
+        a.fill(kNotLookedUp);
+        return a;
+    }();  ///< flag index by id
 };
 
 /// Animation of one body: its state moves the body forward along its own z axis.

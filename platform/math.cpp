@@ -10,7 +10,7 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 }  // namespace
 
-float wrapDegrees(float degrees) {
+float wrapDegreesAround(float degrees) {
     float r = std::fmod(degrees, 360.0f);
     if (r < 0) r += 360.0f;
     // fmod of a tiny negative number can round up to exactly 360

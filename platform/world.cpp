@@ -83,6 +83,7 @@ bool ShownCondition::holds(std::size_t at, double now) const {
 World::World(Engine& engine) : engine_(engine) {
     current_ = this;
     slots_.emplace_back();
+    slotCount_ = 1;
     generations_.push_back(0);
     objects_.reserve(1024);
     behaviours_.reserve(1024);
@@ -111,6 +112,7 @@ std::uint32_t World::takeSlot() {
     }
     auto slot = static_cast<std::uint32_t>(slots_.size());
     slots_.emplace_back();
+    slotCount_ = slot + 1;
     generations_.push_back(0);
     return slot;
 }

@@ -179,7 +179,8 @@ public:
     static World* current() { return current_; }
 
     GameObject* resolve(ObjectRef ref) const {
-        if (ref.slot == 0 || ref.slot >= slots_.size()) return nullptr;
+        // Slot 0 (an empty reference) is always free.
+        if (ref.slot >= slotCount_) return nullptr;
         GameObject* o = slots_[ref.slot].get();
         return o && o->generation_ == ref.generation ? o : nullptr;
     }
@@ -274,6 +275,7 @@ private:
 
     Engine& engine_;
     std::vector<std::unique_ptr<GameObject>> slots_;   ///< slot 0 stays empty
+    std::uint32_t slotCount_ = 0;                      ///< slots_.size(), for resolve
     std::vector<std::uint32_t> generations_;
     std::vector<std::uint32_t> freeSlots_;
     std::uint64_t nextOrder_ = 1;
@@ -325,7 +327,7 @@ namespace platform {
 // of many objects every frame.
 
 inline GameObject* ObjectRef::get() const {
-    World* w = slot ? World::current() : nullptr;
+    World* w = World::current();
     return w ? w->resolve(*this) : nullptr;
 }
 
