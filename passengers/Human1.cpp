@@ -24,21 +24,11 @@ void Human1::onFrame() {
 
     // 2. Animation. Without a fresh open the flags stay as they are, so a passenger that
     // has started walking keeps walking after the close command.
-    platform::Animator* animator = gameObject().animator();
     if (stop) {
-        setFlag(animator, isrun, false);
-        setFlag(animator, iswalk, false);
+        setFlags(Flags::Held);
         if (RightController::isOpend2) stop = false;
     } else if (ZarnoMain::ekiteishi && RightController::isOpend2) {
-        if (PointController::sokushin) {
-            setFlag(animator, isrun, true);
-            setFlag(animator, walktorun, true);
-            setFlag(animator, runtowalk, false);
-        } else {
-            setFlag(animator, walktorun, false);
-            setFlag(animator, iswalk, true);
-            setFlag(animator, runtowalk, true);
-        }
+        setFlags(PointController::sokushin ? Flags::Running : Flags::Walking);
     }
 
     const platform::Vec3 at = gameObject().position();
@@ -84,6 +74,31 @@ void Human1::board() {
     }
 }
 
+
+void Human1::setFlags(Flags flags) {
+    platform::Animator* animator = gameObject().animator();
+    // Still as this passenger set them last frame: setting them again would change nothing.
+    if (!animator || (flags == flagsSet_ && animator->flagsStamp() == flagsStamp_)) return;
+    switch (flags) {
+        case Flags::Held:
+            animator->setBool(isrun, false);
+            animator->setBool(iswalk, false);
+            break;
+        case Flags::Running:
+            animator->setBool(isrun, true);
+            animator->setBool(walktorun, true);
+            animator->setBool(runtowalk, false);
+            break;
+        case Flags::Walking:
+            animator->setBool(walktorun, false);
+            animator->setBool(iswalk, true);
+            animator->setBool(runtowalk, true);
+            break;
+        case Flags::None: break;
+    }
+    flagsSet_ = flags;
+    flagsStamp_ = animator->flagsStamp();
+}
 
 void Human1::describe(platform::ClassBuilder<Human1>& c) {
     c.working("stop", &Human1::stop)

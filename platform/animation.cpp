@@ -46,8 +46,13 @@ void Animator::setBool(std::string_view flag, bool value) {
     int i = controller ? controller->flagIndex(flag) : -1;
     if (i >= 0 && flags[static_cast<std::size_t>(i)] != (value ? 1 : 0)) {
         flags[static_cast<std::size_t>(i)] = value ? 1 : 0;
-        settled = false;
+        flagsChanged();
     }
+}
+
+std::uint64_t Animator::newFlagsStamp() {
+    static std::uint64_t last = 0;   // the game runs on one thread
+    return ++last;
 }
 
 

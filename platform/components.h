@@ -70,7 +70,7 @@ private:
 struct Animator {
     const AnimatorController* controller = nullptr;
     std::vector<float> speeds;   ///< per state; copied from the controller, may be overridden
-    std::vector<char> flags;     ///< per flag
+    std::vector<char> flags;     ///< per flag; changed through setBool once the animator is made
     int state = 0;
     /// No transition leaves the state with the flags as they are: the frame loop need not
     /// try them again until a flag or the state changes.
@@ -82,12 +82,25 @@ struct Animator {
         int i = controller ? controller->flagIndexById(flagId) : -1;
         if (i >= 0 && flags[static_cast<std::size_t>(i)] != (value ? 1 : 0)) {
             flags[static_cast<std::size_t>(i)] = value ? 1 : 0;
-            settled = false;
+            flagsChanged();
         }
     }
+    /// Stands for the flags' values: a new one, unique in the process, comes with every
+    /// new animator and every change of a flag, and a copy of the animator takes it along
+    /// with the flags. So an animator whose stamp is one seen before holds the flags it
+    /// had then: a behaviour that set them then need not set them again.
+    std::uint64_t flagsStamp() const { return flagsStamp_; }
     bool getBool(std::string_view flag) const;
     std::string_view stateName() const;
     float speed() const { return speeds.empty() ? 0.0f : speeds[static_cast<std::size_t>(state)]; }
+
+private:
+    static std::uint64_t newFlagsStamp();
+    void flagsChanged() {
+        settled = false;
+        flagsStamp_ = newFlagsStamp();
+    }
+    std::uint64_t flagsStamp_ = newFlagsStamp();
 };
 
 /// A sound emitter. Showing its object plays its clip when `playOnShow` is set; hiding
