@@ -200,8 +200,16 @@ struct ShownCondition {
     std::vector<Node> nodes;
 
     /// `now` is the game time, for the timed members.
-    bool holds(double now) const { return nodes.empty() || holds(0, now); }
+    bool holds(double now) const {
+        // The usual condition is one line.
+        if (nodes.size() == 1 && nodes[0].op != Op::All && nodes[0].op != Op::Any) return leafHolds(nodes[0], now);
+        return nodes.empty() || holds(0, now);
+    }
     bool holds(std::size_t at, double now) const;
+
+private:
+    /// A member that is no group.
+    static bool leafHolds(const Node& n, double now);
 };
 
 /// A viewpoint; the shown camera is the one the window draws through.

@@ -254,10 +254,13 @@ void Engine::runFixedSteps(float dt) {
 
 void Engine::runFrameSteps() {
     const auto& list = world_->frameList();
+    // Each step runs under its own cause; one scope around them all puts back the one
+    // before (every scope a step opens has closed again when it returns).
+    CauseScope steps(nullptr, "frame");
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
         Behaviour* b = list[i];
         if (!b->dead_ && b->started_ && b->owner_->shownInHierarchy()) {
-            CauseScope cause(b, "frame");
+            g_cause.behaviour = b;
             b->onFrame();
         }
     }
@@ -308,7 +311,9 @@ void Engine::runShownBindings() {
     const auto& list = world_->bound();
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
         GameObject* o = list[i];
-        if (!o->destroyed()) world_->setShown(o, o->shownWhen->holds(time()));
+        if (o->destroyed()) continue;
+        const bool shown = o->shownWhen->holds(time_);
+        if (shown != o->shownSelf()) world_->setShown(o, shown);
     }
 }
 

@@ -49,7 +49,8 @@ void Physics::removeBody(GameObject* object) {
     std::erase_if(contacts_, [object](const Pair& p) { return p.ka == object->order() || p.kb == object->order(); });
 }
 
-void Physics::updateBox(Box& box) const {
+// Inline: it runs for every moving box of every step.
+[[gnu::always_inline]] inline void Physics::updateBox(Box& box) const {
     const GameObject* o = box.object;
     const Collider& c = *o->collider;
     Vec3 half = c.size * 0.5f;

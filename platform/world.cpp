@@ -49,17 +49,23 @@ Behaviour* GameObject::behaviourOf(const ClassInfo& cls) const {
 
 bool ShownCondition::holds(std::size_t at, double now) const {
     const Node& n = nodes[at];
+    if (n.op != Op::All && n.op != Op::Any) return leafHolds(n, now);
+    // Every member is asked, even after one has settled the group: a timed member must see
+    // every frame to know since when it holds.
+    const bool settles = n.op == Op::Any;
+    bool result = !settles;
+    for (std::size_t i = at + 1, end = at + n.size; i < end; i += nodes[i].size) {
+        const Node& m = nodes[i];
+        const bool member = m.op == Op::All || m.op == Op::Any ? holds(i, now) : leafHolds(m, now);
+        if (member == settles) result = settles;
+    }
+    return result;
+}
+
+bool ShownCondition::leafHolds(const Node& n, double now) {
     switch (n.op) {
         case Op::All:
-        case Op::Any: {
-            // Every member is asked, even after one has settled the group: a timed member
-            // must see every frame to know since when it holds.
-            const bool settles = n.op == Op::Any;
-            bool result = !settles;
-            for (std::size_t i = at + 1, end = at + n.size; i < end; i += nodes[i].size)
-                if (holds(i, now) == settles) result = settles;
-            return result;
-        }
+        case Op::Any: break;   // groups are asked through holds
         case Op::Shown: {
             const bool so = n.object.shown() == n.expect;
             if (n.after <= 0) return so;
