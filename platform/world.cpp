@@ -157,7 +157,8 @@ Behaviour* World::attach(GameObject* object, const ClassInfo& cls) {
 void World::registerObject(GameObject* o) {
     ++presence_;
     objects_.push_back(o);
-    byName_[o->name].push_back(o);
+    if (!o->nameList_) o->nameList_ = &byName_[o->name];
+    o->nameList_->push_back(o);
     if (o->collider) colliders_.push_back(o);
     if (o->animator) animated_.push_back(o);
     if (o->video) videos_.push_back(o);
@@ -353,7 +354,10 @@ GameObject* World::copyTree(const GameObject& s, GameObject* parent, bool reuse)
         // starts; the rest is assigned, in place, from `s` below.
         std::unique_ptr<GameObject>& kept = reuse_[reuseNext_++];
         c = kept.get();
-        c->name = s.name;
+        if (c->name != s.name) {   // mostly a copy of the same template again
+            c->name = s.name;
+            c->nameList_ = s.nameList_;
+        }
         c->hooks_ = 0;
         c->boxStep_ = 0;
         c->parent_ = nullptr;
@@ -367,9 +371,10 @@ GameObject* World::copyTree(const GameObject& s, GameObject* parent, bool reuse)
         place(std::move(kept), parent, false);
     } else {
         c = create(s.name, parent, false);
+        c->nameList_ = s.nameList_;
     }
     spawnMap_.emplace_back(&s, c);
-    c->tag = s.tag;
+    if (c->tag != s.tag) c->tag = s.tag;
     // `c` is new or was set back to new above: its world transform is stale already.
     c->localPosition_ = s.localPosition_;
     c->localEuler_ = s.localEuler_;
@@ -532,8 +537,7 @@ void World::flushDestroyed() {
             o->parent_ = nullptr;
             o->moved();
         }
-        auto named = byName_.find(o->name);
-        if (named != byName_.end()) std::erase(named->second, o);
+        if (o->nameList_) std::erase(*o->nameList_, o);
     }
     for (GameObject* o : doomed_) freeSlots_.push_back(o->slot_);
     for (GameObject* o : doomed_)
@@ -569,6 +573,7 @@ GameObject* World::makeSpare(const GameObject& s, GameObject* parent, std::vecto
     tree.push_back(std::make_unique<GameObject>());
     GameObject* c = tree.back().get();
     c->name = s.name;
+    c->nameList_ = &byName_[s.name];   // made ahead by reserveNames
     c->destroyed_ = true;
     c->parent_ = parent;
     if (parent) parent->children_.push_back(c);
@@ -582,10 +587,11 @@ GameObject* World::makeSpare(const GameObject& s, GameObject* parent, std::vecto
     return c;
 }
 
-void World::reserveNames(const GameObject& t, std::size_t copies) {
+void World::reserveNames(GameObject& t, std::size_t copies) {
     auto& list = byName_[t.name];
     list.reserve(list.size() + copies);
-    for (const GameObject* c : t.children_) reserveNames(*c, copies);
+    t.nameList_ = &list;   // a template is in no list: this is the one its copies go in
+    for (GameObject* c : t.children_) reserveNames(*c, copies);
 }
 
 void World::prepareSpares() {

@@ -141,6 +141,11 @@ private:
     /// any of them works its transform out again, so that the next move marks them anew.
     mutable bool subtreeStale_ = true;
     std::uint32_t hooks_ = 0;
+    /// The world's list of objects with this name, once the object has been in it or was
+    /// made from an object that knew it (the name of a scene object never changes; a reused
+    /// one that takes a new name takes the list along with it). For a template: the list
+    /// its copies go in.
+    std::vector<GameObject*>* nameList_ = nullptr;
     std::uint64_t boxStep_ = 0;   ///< the last contact step that had this object's box
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
@@ -303,7 +308,7 @@ private:
     };
     static constexpr std::size_t kMaxPooledTrees = 256;   ///< per template
     static constexpr std::size_t kSpareObjects = 64;      ///< objects made ahead per template shape
-    void reserveNames(const GameObject& t, std::size_t copies);
+    void reserveNames(GameObject& t, std::size_t copies);
     /// A copy of `source`'s subtree outside the world (no slot), in prefix order into `tree`.
     GameObject* makeSpare(const GameObject& source, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& tree);
     std::unordered_map<const GameObject*, Pool> pools_;

@@ -367,6 +367,31 @@ TEST_F(World, FindSeesOnlyObjectsShownInTheHierarchyFirstInCreationOrder) {
     EXPECT_FALSE(find("Nobody"));
 }
 
+// Templates of the same shape share their kept copies: a copy of one made in place of a
+// destroyed copy of the other goes by its own template's name, children included.
+TEST_F(World, ACopyMadeInPlaceOfAnotherTemplatesCopyGoesByItsOwnName) {
+    load("s", R"({"objects": [{"name": "Spawner", "behaviours": [{"class": "SupportRecorder",
+                                                                 "fields": {"link": "Apple", "link2": "Pear"}}]}],
+                  "templates": [{"name": "Apple", "children": [{"name": "AppleLeaf"}]},
+                                {"name": "Pear", "children": [{"name": "PearLeaf"}]}]})");
+    Recorder* spawner = recorder(find("Spawner"));
+    ObjectRef apple = platform::spawn(spawner->link, {});
+    const platform::GameObject* reused = apple.get();
+    EXPECT_EQ(find("AppleLeaf").parent(), apple);
+    platform::destroy(apple);
+    frame();
+    ObjectRef pear = platform::spawn(spawner->link2, {});
+    ASSERT_EQ(pear.get(), reused) << "the copy was not made in place of the destroyed one";
+    EXPECT_EQ(find("Pear"), pear);
+    EXPECT_EQ(find("PearLeaf").parent(), pear);
+    EXPECT_FALSE(engine().world().named("Apple"));
+    EXPECT_FALSE(engine().world().named("AppleLeaf"));
+    platform::destroy(pear);
+    frame();
+    EXPECT_FALSE(engine().world().named("Pear"));
+    EXPECT_FALSE(engine().world().named("PearLeaf"));
+}
+
 TEST_F(World, SpawnedObjectsComeAfterSceneObjectsOfTheSameName) {
     load("s", R"({"objects": [{"name": "Spawner", "behaviours": [{"class": "SupportRecorder",
                                                                  "fields": {"link": "Mould"}}]},
