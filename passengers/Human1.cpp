@@ -25,19 +25,10 @@ void Human1::onFrame() {
     // 2. Animation. Without a fresh open the flags stay as they are, so a passenger that
     // has started walking keeps walking after the close command.
     if (stop) {
-        setFlag(isrun, false);
-        setFlag(iswalk, false);
+        setFlags(Flags::Held);
         if (RightController::isOpend2) stop = false;
     } else if (ZarnoMain::ekiteishi && RightController::isOpend2) {
-        if (PointController::sokushin) {
-            setFlag(isrun, true);
-            setFlag(walktorun, true);
-            setFlag(runtowalk, false);
-        } else {
-            setFlag(walktorun, false);
-            setFlag(iswalk, true);
-            setFlag(runtowalk, true);
-        }
+        setFlags(PointController::sokushin ? Flags::Running : Flags::Walking);
     }
 
     const platform::Vec3 at = gameObject().position();
@@ -83,8 +74,30 @@ void Human1::board() {
     }
 }
 
-void Human1::setFlag(int flag, bool value) const {
-    if (platform::Animator* animator = gameObject().animator()) animator->setBool(flag, value);
+
+void Human1::setFlags(Flags flags) {
+    platform::Animator* animator = gameObject().animator();
+    // Still as this passenger set them last frame: setting them again would change nothing.
+    if (!animator || (flags == flagsSet_ && animator->flagsStamp() == flagsStamp_)) return;
+    switch (flags) {
+        case Flags::Held:
+            animator->setBool(isrun, false);
+            animator->setBool(iswalk, false);
+            break;
+        case Flags::Running:
+            animator->setBool(isrun, true);
+            animator->setBool(walktorun, true);
+            animator->setBool(runtowalk, false);
+            break;
+        case Flags::Walking:
+            animator->setBool(walktorun, false);
+            animator->setBool(iswalk, true);
+            animator->setBool(runtowalk, true);
+            break;
+        case Flags::None: break;
+    }
+    flagsSet_ = flags;
+    flagsStamp_ = animator->flagsStamp();
 }
 
 void Human1::describe(platform::ClassBuilder<Human1>& c) {

@@ -32,12 +32,18 @@ private:
     static inline const int walktorun = platform::animatorFlagId("walktorun");
     static inline const int runtowalk = platform::animatorFlagId("runtowalk");
 
-    void setFlag(int flag, bool value) const;
+    /// What the animation step sets: held at the platform door, hurrying in, walking in.
+    enum class Flags : std::uint8_t { None, Held, Running, Walking };
+    /// Sets the flags of `flags` on the object's own animator (a part that lives as long
+    /// as the object), unless they still stand as this passenger set them.
+    void setFlags(Flags flags);
     /// Counts this passenger as in the car: one point, one more in the congestion count.
     void board();
 
     platform::ObjectRef Pointobj;  ///< "scoreLabel", carrying the score
     platform::ObjectRef Home;      ///< the platform the run controller moves along x
+    Flags flagsSet_ = Flags::None;   ///< the flags set last...
+    std::uint64_t flagsStamp_ = 0;   ///< ...and the animator's flags stamp right after
 };
 
 }  // namespace game

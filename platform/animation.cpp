@@ -22,11 +22,11 @@ int animatorFlagId(std::string_view flag) {
 }
 
 int AnimatorController::lookUpFlagId(int id) const {
-    if (id < 0) return -1;
     const auto at = static_cast<std::size_t>(id);
-    if (at >= byId_.size()) byId_.resize(std::max(at + 1, flagNames().size()), -2);
-    if (byId_[at] == -2) byId_[at] = static_cast<std::int16_t>(flagIndex(flagNames()[at]));
-    return byId_[at];
+    if (id < 0 || at >= flagNames().size()) return -1;
+    const int index = flagIndex(flagNames()[at]);
+    if (at < kKeptIds) byId_[at] = static_cast<std::int16_t>(index);
+    return index;
 }
 
 int AnimatorController::flagIndex(std::string_view flag) const {
@@ -46,8 +46,13 @@ void Animator::setBool(std::string_view flag, bool value) {
     int i = controller ? controller->flagIndex(flag) : -1;
     if (i >= 0 && flags[static_cast<std::size_t>(i)] != (value ? 1 : 0)) {
         flags[static_cast<std::size_t>(i)] = value ? 1 : 0;
-        settled = false;
+        flagsChanged();
     }
+}
+
+std::uint64_t Animator::newFlagsStamp() {
+    static std::uint64_t last = 0;   // the game runs on one thread
+    return ++last;
 }
 
 

@@ -43,7 +43,6 @@ void removeBody(ObjectRef object) {
 }
 
 void setMasterVolume(float volume) { engine().setMasterVolume(volume); }
-void debugLog(std::string_view line) { engine().log(line); }
 
 void debugLog(float value) {
     Engine& e = engine();

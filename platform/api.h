@@ -41,7 +41,7 @@ void keepAcrossLoads(ObjectRef object);
 void removeBody(ObjectRef object);
 
 void setMasterVolume(float volume);
-void debugLog(std::string_view line);
+inline void debugLog(std::string_view line) { Engine::current()->log(line); }
 /// A number as the shortest text that reads back as the same float; the text is made only
 /// when someone listens to the log.
 void debugLog(float value);

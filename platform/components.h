@@ -1,6 +1,7 @@
 // Built-in parts an object may carry besides behaviours: collider, animator, sound, screen items, looks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,22 +45,32 @@ struct AnimatorController {
     int flagIndex(std::string_view flag) const;
     /// The index of the flag with this animatorFlagId, or -1 when the controller has none.
     int flagIndexById(int id) const {
-        const auto at = static_cast<std::size_t>(id);
-        if (id >= 0 && at < byId_.size() && byId_[at] != -2) return byId_[at];
+        if (static_cast<unsigned>(id) < kKeptIds) {
+            const int i = byId_[static_cast<std::size_t>(id)];
+            if (i != kNotLookedUp) return i;
+        }
         return lookUpFlagId(id);
     }
     int stateIndex(std::string_view state) const;
 
 private:
+    /// Flag numbers below this are kept once looked up, in room made with the controller
+    /// (a game has a handful of flag names); higher ones are looked up every time.
+    static constexpr unsigned kKeptIds = 64;
+    static constexpr std::int16_t kNotLookedUp = -2;
     int lookUpFlagId(int id) const;
-    mutable std::vector<std::int16_t> byId_;  ///< flag index by id; -2: not looked up yet
+    mutable std::array<std::int16_t, kKeptIds> byId_ = [] {
+        std::array<std::int16_t, kKeptIds> a{};
+        a.fill(kNotLookedUp);
+        return a;
+    }();  ///< flag index by id
 };
 
 /// Animation of one body: its state moves the body forward along its own z axis.
 struct Animator {
     const AnimatorController* controller = nullptr;
     std::vector<float> speeds;   ///< per state; copied from the controller, may be overridden
-    std::vector<char> flags;     ///< per flag
+    std::vector<char> flags;     ///< per flag; changed through setBool once the animator is made
     int state = 0;
     /// No transition leaves the state with the flags as they are: the frame loop need not
     /// try them again until a flag or the state changes.
@@ -71,12 +82,25 @@ struct Animator {
         int i = controller ? controller->flagIndexById(flagId) : -1;
         if (i >= 0 && flags[static_cast<std::size_t>(i)] != (value ? 1 : 0)) {
             flags[static_cast<std::size_t>(i)] = value ? 1 : 0;
-            settled = false;
+            flagsChanged();
         }
     }
+    /// Stands for the flags' values: a new one, unique in the process, comes with every
+    /// new animator and every change of a flag, and a copy of the animator takes it along
+    /// with the flags. So an animator whose stamp is one seen before holds the flags it
+    /// had then: a behaviour that set them then need not set them again.
+    std::uint64_t flagsStamp() const { return flagsStamp_; }
     bool getBool(std::string_view flag) const;
     std::string_view stateName() const;
     float speed() const { return speeds.empty() ? 0.0f : speeds[static_cast<std::size_t>(state)]; }
+
+private:
+    static std::uint64_t newFlagsStamp();
+    void flagsChanged() {
+        settled = false;
+        flagsStamp_ = newFlagsStamp();
+    }
+    std::uint64_t flagsStamp_ = newFlagsStamp();
 };
 
 /// A sound emitter. Showing its object plays its clip when `playOnShow` is set; hiding
@@ -176,8 +200,16 @@ struct ShownCondition {
     std::vector<Node> nodes;
 
     /// `now` is the game time, for the timed members.
-    bool holds(double now) const { return nodes.empty() || holds(0, now); }
+    bool holds(double now) const {
+        // The usual condition is one line.
+        if (nodes.size() == 1 && nodes[0].op != Op::All && nodes[0].op != Op::Any) return leafHolds(nodes[0], now);
+        return nodes.empty() || holds(0, now);
+    }
     bool holds(std::size_t at, double now) const;
+
+private:
+    /// A member that is no group.
+    static bool leafHolds(const Node& n, double now);
 };
 
 /// A viewpoint; the shown camera is the one the window draws through.

@@ -76,7 +76,7 @@ void Engine::emit(std::string_view kind, std::initializer_list<EventField> field
     for (EventSink* s : sinks_) s->event(kind, span);
 }
 
-void Engine::log(std::string_view line) { emit("log", {{"line", line}}); }
+void Engine::emitLog(std::string_view line) { emit("log", {{"line", line}}); }
 
 bool Engine::logWanted() const {
     for (const EventSink* s : sinks_)
@@ -254,10 +254,13 @@ void Engine::runFixedSteps(float dt) {
 
 void Engine::runFrameSteps() {
     const auto& list = world_->frameList();
+    // Each step runs under its own cause; one scope around them all puts back the one
+    // before (every scope a step opens has closed again when it returns).
+    CauseScope steps(nullptr, "frame");
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
         Behaviour* b = list[i];
         if (!b->dead_ && b->started_ && b->owner_->shownInHierarchy()) {
-            CauseScope cause(b, "frame");
+            g_cause.behaviour = b;
             b->onFrame();
         }
     }
@@ -297,7 +300,8 @@ void Engine::runAnimation(float dt) {
         if (speed != 0) {
             // Along the body's own forward axis, as ObjectRef::translate moves it.
             const Vec3 step{0, 0, speed * dt};
-            o->localPosition += o->localRotation.isIdentity() ? step : o->localRotation.rotate(step);
+            const Quat& r = o->localRotation();
+            o->setLocalPosition(o->localPosition() + (o->unrotatedSelf() ? step : r.rotate(step)));
         }
     }
 }
@@ -307,7 +311,9 @@ void Engine::runShownBindings() {
     const auto& list = world_->bound();
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
         GameObject* o = list[i];
-        if (!o->destroyed()) world_->setShown(o, o->shownWhen->holds(time()));
+        if (o->destroyed()) continue;
+        const bool shown = o->shownWhen->holds(time_);
+        if (shown != o->shownSelf()) world_->setShown(o, shown);
     }
 }
 

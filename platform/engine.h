@@ -111,7 +111,10 @@ public:
     void addSink(EventSink* sink);
     void removeSink(EventSink* sink);
     void emit(std::string_view kind, std::initializer_list<EventField> fields);
-    void log(std::string_view line);
+    /// A log line; with no sink listening it costs a test (a behaviour may log every frame).
+    void log(std::string_view line) {
+        if (!sinks_.empty()) emitLog(line);
+    }
     /// Some sink wants "log" events: a log line that has to be made first need not be
     /// made when none does.
     bool logWanted() const;
@@ -164,6 +167,7 @@ private:
         std::function<void()> code;
     };
 
+    void emitLog(std::string_view line);
     void insertDelayed(Delayed d);
     void applyPendingLoad();
     void runStarts();

@@ -1,6 +1,7 @@
 // Quaternion and Euler conversions for scene transforms.
 #include "platform/math.h"
 
+#include <cstring>
 #include <numbers>
 
 namespace platform {
@@ -10,7 +11,7 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 }  // namespace
 
-float wrapDegrees(float degrees) {
+float wrapDegreesAround(float degrees) {
     float r = std::fmod(degrees, 360.0f);
     if (r < 0) r += 360.0f;
     // fmod of a tiny negative number can round up to exactly 360
@@ -29,8 +30,23 @@ Quat Quat::fromEuler(Vec3 d) {
     // take the long way, their signs carry into the result.
     if (d.x == 0 && d.y == 0 && d.z == 0 && !std::signbit(d.x) && !std::signbit(d.y) && !std::signbit(d.z))
         return Quat{};
+    // The same few headings come again and again (the passengers of a car face one of a
+    // few ways): the last ones worked out are kept, by the exact bits of the angles.
+    struct Kept {
+        Vec3 angles;
+        Quat rotation;
+    };
+    constexpr unsigned kKept = 4;
+    thread_local Kept kept[kKept];
+    thread_local unsigned count = 0, next = 0;
+    for (unsigned i = 0; i < count; ++i)
+        if (std::memcmp(&kept[i].angles, &d, sizeof d) == 0) return kept[i].rotation;
     // yaw * pitch * roll: roll is applied first, yaw last
-    return axisAngle({0, 1, 0}, d.y) * axisAngle({1, 0, 0}, d.x) * axisAngle({0, 0, 1}, d.z);
+    const Quat q = axisAngle({0, 1, 0}, d.y) * axisAngle({1, 0, 0}, d.x) * axisAngle({0, 0, 1}, d.z);
+    kept[next] = {d, q};
+    next = (next + 1) % kKept;
+    if (count < kKept) ++count;
+    return q;
 }
 
 Vec3 Quat::toEuler() const {

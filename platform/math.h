@@ -49,7 +49,18 @@ struct Quat {
     bool isIdentity() const { return w == 1 && x == 0 && y == 0 && z == 0; }
 };
 
-/// An angle in degrees brought into [0, 360).
-float wrapDegrees(float degrees);
+float wrapDegreesAround(float degrees);
+
+/// An angle in degrees brought into [0, 360). Within one turn of it (the usual case, read
+/// back every frame) the remainder of the division is the angle itself, so the steps after
+/// it are all that is left to do.
+inline float wrapDegrees(float degrees) {
+    if (degrees >= 0.0f && degrees < 360.0f) return degrees;
+    if (degrees < 0.0f && degrees > -360.0f) {
+        const float r = degrees + 360.0f;
+        return r >= 360.0f ? r - 360.0f : r;   // a tiny negative angle can round up to 360
+    }
+    return wrapDegreesAround(degrees);
+}
 
 }  // namespace platform

@@ -45,29 +45,26 @@ Physics::Physics(World& world) : world_(world) {
 void Physics::removeBody(GameObject* object) {
     object->bodyRemoved = true;
     object->body = false;
+    world_.presenceChanged();   // it takes part no more
     std::erase_if(contacts_, [object](const Pair& p) { return p.ka == object->order() || p.kb == object->order(); });
 }
 
-void Physics::updateBox(Box& box) const {
+// Inline: it runs for every moving box of every step.
+[[gnu::always_inline]] inline void Physics::updateBox(Box& box) const {
     const GameObject* o = box.object;
     const Collider& c = *o->collider;
     Vec3 half = c.size * 0.5f;
-    // The common case: no rotation anywhere up the chain, so the world position is the sum
-    // of the local ones (added in the order worldPosition adds them), found in one walk.
-    bool rotated = !o->localRotation.isIdentity();
-    Vec3 at = o->localPosition;
-    for (const GameObject* p = o->parent(); p && !rotated; p = p->parent()) {
-        rotated = !p->localRotation.isIdentity();
-        at += p->localPosition;
-    }
-    if (!rotated) {
+    const Vec3 at = o->worldPosition();
+    box.version = o->worldVersion();
+    // The common case: no rotation anywhere up the chain.
+    if (o->unrotatedChain()) {
         Vec3 center = at + c.center;
         box.min = center - half;
         box.max = center + half;
         return;
     }
     Quat r = o->worldRotation();
-    Vec3 center = o->worldPosition() + (r.isIdentity() ? c.center : r.rotate(c.center));
+    Vec3 center = at + (r.isIdentity() ? c.center : r.rotate(c.center));
     Vec3 ext = half;
     if (!r.isIdentity()) {
         // extent of the rotated box along each world axis
@@ -85,25 +82,37 @@ void Physics::step() {
     // Which pairs overlap does not depend on the order of the boxes, and the pairs are
     // sorted after: keeping last step's order only makes the sort cheap.
     const std::uint64_t now = ++steps_;
-    std::size_t kept = 0;
-    for (Box& b : boxes_) {
-        GameObject* o = world_.resolve(b.ref);
-        if (!takesPart(o)) continue;
-        o->boxStep_ = now;
-        Box& k = boxes_[kept++];
-        k = b;
-        k.object = o;
-        updateBox(k);
-    }
-    boxes_.resize(kept);
-    for (GameObject* o : world_.colliders()) {
-        if (o->boxStep_ == now || !takesPart(o)) continue;
-        o->boxStep_ = now;
-        boxes_.push_back({o, ObjectRef(o), {}, {}});
-        updateBox(boxes_.back());
+    if (world_.presence() == presence_) {
+        // Nothing joined, left, showed or hid since the last step's boxes were gathered:
+        // the same objects take part, and the pointers to them are still good.
+        for (Box& k : boxes_) {
+            const GameObject* o = k.object;
+            // A box whose object and parents have not moved since it was made is still right.
+            if (o->worldStale() || o->worldVersion() != k.version) updateBox(k);
+        }
+    } else {
+        std::size_t kept = 0;
+        for (std::size_t i = 0, count = boxes_.size(); i < count; ++i) {
+            Box& b = boxes_[i];
+            GameObject* o = world_.resolve(b.ref);
+            if (!takesPart(o)) continue;
+            o->boxStep_ = now;
+            Box& k = boxes_[kept++];
+            if (&k != &b) k = b;
+            k.object = o;
+            if (o->worldStale() || o->worldVersion() != k.version) updateBox(k);
+        }
+        boxes_.resize(kept);
+        for (GameObject* o : world_.colliders()) {
+            if (o->boxStep_ == now || !takesPart(o)) continue;
+            o->boxStep_ = now;
+            boxes_.push_back({o, ObjectRef(o), 0, {}, {}});
+            updateBox(boxes_.back());
+        }
+        presence_ = world_.presence();
     }
     // Insertion sort: most boxes keep their place from one step to the next.
-    for (std::size_t i = 1; i < boxes_.size(); ++i) {
+    for (std::size_t i = 1, n = boxes_.size(); i < n; ++i) {
         if (!(boxes_[i].min.x < boxes_[i - 1].min.x)) continue;
         Box b = boxes_[i];
         std::size_t j = i;
@@ -112,11 +121,18 @@ void Physics::step() {
     }
 
     current_.clear();
-    for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        const Box& a = boxes_[i];
-        for (std::size_t j = i + 1; j < boxes_.size() && boxes_[j].min.x <= a.max.x; ++j) {
-            const Box& b = boxes_[j];
-            if (b.min.y > a.max.y || a.min.y > b.max.y || b.min.z > a.max.z || a.min.z > b.max.z) continue;
+    // A box past the last whose start compares as never within reach (NaN), so that the
+    // sweep needs no test for the end of the list.
+    const std::size_t n = boxes_.size();
+    boxes_.push_back({nullptr, {}, 0, {std::nanf(""), 0, 0}, {}});
+    const Box* sorted = boxes_.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Box& a = sorted[i];
+        const float reach = a.max.x;
+        for (const Box* other = &sorted[i + 1]; other->min.x <= reach; ++other) {
+            const Box& b = *other;
+            // Boxes side by side along x mostly stand apart along z (a queue at a door).
+            if (b.min.z > a.max.z || a.min.z > b.max.z || b.min.y > a.max.y || a.min.y > b.max.y) continue;
             const Collider& ca = *a.object->collider;
             const Collider& cb = *b.object->collider;
             if (ca.flat != cb.flat) continue;
@@ -127,6 +143,7 @@ void Physics::step() {
                                 younger->generation(), older->order(), younger->order(), ca.trigger || cb.trigger});
         }
     }
+    boxes_.pop_back();
     std::sort(current_.begin(), current_.end());
 
     // Leaves: pairs of the last step that no longer overlap while both sides still take part.

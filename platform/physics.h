@@ -34,6 +34,7 @@ private:
     struct Box {
         GameObject* object;   ///< only valid during the step that set it
         ObjectRef ref;        ///< to find the object again in the next step
+        std::uint32_t version;  ///< the object's worldVersion the box was made from
         Vec3 min, max;
     };
     void updateBox(Box& box) const;
@@ -49,6 +50,7 @@ private:
 
     World& world_;
     std::uint64_t steps_ = 0;
+    std::uint64_t presence_ = ~std::uint64_t{0};   ///< the world's presence when the boxes were gathered
     std::vector<Box> boxes_;   ///< kept from step to step in the order of min.x, so sorting is a touch-up
     std::vector<Pair> contacts_;   ///< overlaps of the last step, sorted
     std::vector<Pair> current_;    ///< overlaps of this step, sorted

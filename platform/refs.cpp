@@ -17,11 +17,6 @@ ObjectRef::ObjectRef(const GameObject* object) {
     }
 }
 
-GameObject* ObjectRef::get() const {
-    World* w = slot ? world() : nullptr;
-    return w ? w->resolve(*this) : nullptr;
-}
-
 std::string_view ObjectRef::name() const {
     GameObject* o = get();
     return o ? std::string_view(o->name) : std::string_view();
@@ -32,43 +27,19 @@ std::string_view ObjectRef::tag() const {
     return o ? std::string_view(o->tag) : std::string_view();
 }
 
-bool ObjectRef::shown() const {
-    GameObject* o = get();
-    return o && o->shownSelf();
-}
-
-bool ObjectRef::shownInHierarchy() const {
-    GameObject* o = get();
-    return o && o->shownInHierarchy();
-}
-
-void ObjectRef::setShown(bool shown) const {
-    if (GameObject* o = get()) world()->setShown(o, shown);
-}
-
-Vec3 ObjectRef::position() const {
-    GameObject* o = get();
-    return o ? o->worldPosition() : Vec3{};
-}
-
 void ObjectRef::setPosition(Vec3 p) const {
     if (GameObject* o = get()) world()->setWorldPosition(o, p);
 }
 
-Vec3 ObjectRef::localPosition() const {
-    GameObject* o = get();
-    return o ? o->localPosition : Vec3{};
-}
-
 void ObjectRef::setLocalPosition(Vec3 p) const {
-    if (GameObject* o = get()) o->localPosition = p;
+    if (GameObject* o = get()) o->setLocalPosition(p);
 }
 
 Vec3 ObjectRef::eulerAngles() const {
     GameObject* o = get();
     if (!o) return {};
     if (!o->parent() || o->parent()->unrotatedChain())
-        return {wrapDegrees(o->localEuler.x), wrapDegrees(o->localEuler.y), wrapDegrees(o->localEuler.z)};
+        return {wrapDegrees(o->localEuler().x), wrapDegrees(o->localEuler().y), wrapDegrees(o->localEuler().z)};
     return o->worldRotation().toEuler();
 }
 
@@ -79,7 +50,7 @@ void ObjectRef::setEulerAngles(Vec3 d) const {
 Vec3 ObjectRef::localEulerAngles() const {
     GameObject* o = get();
     if (!o) return {};
-    return {wrapDegrees(o->localEuler.x), wrapDegrees(o->localEuler.y), wrapDegrees(o->localEuler.z)};
+    return {wrapDegrees(o->localEuler().x), wrapDegrees(o->localEuler().y), wrapDegrees(o->localEuler().z)};
 }
 
 void ObjectRef::setLocalEulerAngles(Vec3 d) const {
@@ -90,14 +61,15 @@ void ObjectRef::translate(Vec3 step) const {
     GameObject* o = get();
     if (!o) return;
     // local += localRotation * step keeps the move along the object's own axes.
-    o->localPosition += o->localRotation.isIdentity() ? step : o->localRotation.rotate(step);
+    const Quat& r = o->localRotation();
+    o->setLocalPosition(o->localPosition() + (o->unrotatedSelf() ? step : r.rotate(step)));
 }
 
 void ObjectRef::translateWorld(Vec3 step) const {
     GameObject* o = get();
     if (!o) return;
     if (!o->parent() || o->parent()->unrotatedChain()) {
-        o->localPosition += step;
+        o->setLocalPosition(o->localPosition() + step);
         return;
     }
     world()->setWorldPosition(o, o->worldPosition() + step);
@@ -108,7 +80,7 @@ void ObjectRef::rotateAboutWorldUp(float degrees) const {
     if (!o) return;
     if (!o->parent() || o->parent()->unrotatedChain()) {
         // yaw is applied last, so a turn about the world vertical is a change of yaw
-        world()->setLocalEuler(o, {o->localEuler.x, o->localEuler.y + degrees, o->localEuler.z});
+        world()->setLocalEuler(o, {o->localEuler().x, o->localEuler().y + degrees, o->localEuler().z});
         return;
     }
     Quat q = Quat::axisAngle({0, 1, 0}, degrees) * o->worldRotation();
@@ -153,7 +125,6 @@ Picture* ObjectRef::picture() const { GameObject* o = get(); return o ? o->pictu
 VideoPlayer* ObjectRef::video() const { GameObject* o = get(); return o ? o->video.get() : nullptr; }
 Button* ObjectRef::button() const { GameObject* o = get(); return o ? o->button.get() : nullptr; }
 Joystick* ObjectRef::joystick() const { GameObject* o = get(); return o ? o->joystick.get() : nullptr; }
-Animator* ObjectRef::animator() const { GameObject* o = get(); return o ? o->animator.get() : nullptr; }
 
 // ---------------------------------------------------------------- assets
 

@@ -21,6 +21,8 @@ struct Animator;
 /// A reference to a scene object (or a template). Empty, or pointing at an object that
 /// has been destroyed: every query then answers false / zero and every command does
 /// nothing, so a missing object never crashes the game.
+/// The most used members are inline and defined in platform/world.h, which a caller
+/// includes (platform/api.h does).
 struct ObjectRef {
     std::uint32_t slot = 0;        ///< 0 = empty
     std::uint32_t generation = 0;  ///< guards against a reused slot
@@ -34,22 +36,22 @@ struct ObjectRef {
         return r;
     }
 
-    GameObject* get() const;       ///< nullptr when empty or gone
-    explicit operator bool() const { return get() != nullptr; }
+    inline GameObject* get() const;       ///< nullptr when empty or gone
+    inline explicit operator bool() const;
     bool operator==(const ObjectRef& o) const { return slot == o.slot && generation == o.generation; }
 
     std::string_view name() const;
     std::string_view tag() const;
 
-    bool shown() const;              ///< its own shown flag
-    bool shownInHierarchy() const;   ///< shown itself and every parent shown
-    void show() const { setShown(true); }
-    void hide() const { setShown(false); }
-    void setShown(bool shown) const;
+    inline bool shown() const;              ///< its own shown flag
+    inline bool shownInHierarchy() const;   ///< shown itself and every parent shown
+    inline void show() const;
+    inline void hide() const;
+    inline void setShown(bool shown) const;
 
-    Vec3 position() const;                 ///< world position
+    inline Vec3 position() const;                 ///< world position
     void setPosition(Vec3 world) const;
-    Vec3 localPosition() const;
+    inline Vec3 localPosition() const;
     void setLocalPosition(Vec3 local) const;
     Vec3 eulerAngles() const;              ///< world rotation, each angle in [0, 360)
     void setEulerAngles(Vec3 degrees) const;
@@ -77,7 +79,7 @@ struct ObjectRef {
     VideoPlayer* video() const;
     Button* button() const;
     Joystick* joystick() const;
-    Animator* animator() const;
+    inline Animator* animator() const;
 };
 
 /// Audio clip, picture or video clip: an entry of the process-wide asset table.

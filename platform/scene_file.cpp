@@ -872,7 +872,7 @@ void SceneLibrary::instantiate(const SceneDesc& desc, Engine& engine) {
         GameObject* o = world.create(d.name, parent, d.isTemplate);
         built[i] = o;
         o->tag = d.tag;
-        o->localPosition = d.position;
+        o->setLocalPosition(d.position);
         world.setLocalEuler(o, d.rotation);
         o->collider = d.collider;
         o->body = d.body;

@@ -10,25 +10,35 @@ namespace platform {
 
 // ---------------------------------------------------------------- GameObject
 
-Vec3 GameObject::worldPosition() const {
-    Vec3 p = localPosition;
+void GameObject::refreshPosition() const {
+    Vec3 p = localPosition_;
+    bool unrotated = unrotatedSelf_;
+    subtreeStale_ = false;
     for (const GameObject* o = parent_; o; o = o->parent_) {
-        p = o->localRotation.isIdentity() ? p : o->localRotation.rotate(p);
-        p += o->localPosition;
+        if (o->unrotatedSelf_) {
+            p += o->localPosition_;
+        } else {
+            unrotated = false;
+            p = o->localRotation_.rotate(p);
+            p += o->localPosition_;
+        }
+        o->subtreeStale_ = false;   // something under it is current now
     }
-    return p;
+    worldPosition_ = p;
+    unrotated_ = unrotated;
+    positionStale_ = false;
+    ++worldVersion_;
 }
 
-Quat GameObject::worldRotation() const {
-    Quat q = localRotation;
-    for (const GameObject* o = parent_; o; o = o->parent_) q = o->localRotation * q;
-    return q;
-}
-
-bool GameObject::unrotatedChain() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->localRotation.isIdentity()) return false;
-    return true;
+void GameObject::refreshRotation() const {
+    Quat q = localRotation_;
+    subtreeStale_ = false;
+    for (const GameObject* o = parent_; o; o = o->parent_) {
+        q = o->localRotation_ * q;
+        o->subtreeStale_ = false;
+    }
+    worldRotation_ = q;
+    rotationStale_ = false;
 }
 
 Behaviour* GameObject::behaviourOf(const ClassInfo& cls) const {
@@ -39,17 +49,23 @@ Behaviour* GameObject::behaviourOf(const ClassInfo& cls) const {
 
 bool ShownCondition::holds(std::size_t at, double now) const {
     const Node& n = nodes[at];
+    if (n.op != Op::All && n.op != Op::Any) return leafHolds(n, now);
+    // Every member is asked, even after one has settled the group: a timed member must see
+    // every frame to know since when it holds.
+    const bool settles = n.op == Op::Any;
+    bool result = !settles;
+    for (std::size_t i = at + 1, end = at + n.size; i < end; i += nodes[i].size) {
+        const Node& m = nodes[i];
+        const bool member = m.op == Op::All || m.op == Op::Any ? holds(i, now) : leafHolds(m, now);
+        if (member == settles) result = settles;
+    }
+    return result;
+}
+
+bool ShownCondition::leafHolds(const Node& n, double now) {
     switch (n.op) {
         case Op::All:
-        case Op::Any: {
-            // Every member is asked, even after one has settled the group: a timed member
-            // must see every frame to know since when it holds.
-            const bool settles = n.op == Op::Any;
-            bool result = !settles;
-            for (std::size_t i = at + 1, end = at + n.size; i < end; i += nodes[i].size)
-                if (holds(i, now) == settles) result = settles;
-            return result;
-        }
+        case Op::Any: break;   // groups are asked through holds
         case Op::Shown: {
             const bool so = n.object.shown() == n.expect;
             if (n.after <= 0) return so;
@@ -73,6 +89,7 @@ bool ShownCondition::holds(std::size_t at, double now) const {
 World::World(Engine& engine) : engine_(engine) {
     current_ = this;
     slots_.emplace_back();
+    slotCount_ = 1;
     generations_.push_back(0);
     objects_.reserve(1024);
     behaviours_.reserve(1024);
@@ -101,6 +118,7 @@ std::uint32_t World::takeSlot() {
     }
     auto slot = static_cast<std::uint32_t>(slots_.size());
     slots_.emplace_back();
+    slotCount_ = slot + 1;
     generations_.push_back(0);
     return slot;
 }
@@ -137,8 +155,10 @@ Behaviour* World::attach(GameObject* object, const ClassInfo& cls) {
 }
 
 void World::registerObject(GameObject* o) {
+    ++presence_;
     objects_.push_back(o);
-    byName_[o->name].push_back(o);
+    if (!o->nameList_) o->nameList_ = &byName_[o->name];
+    o->nameList_->push_back(o);
     if (o->collider) colliders_.push_back(o);
     if (o->animator) animated_.push_back(o);
     if (o->video) videos_.push_back(o);
@@ -162,11 +182,14 @@ void World::activate(GameObject* root) {
 
 GameObject* World::find(std::string_view name) const {
     const auto* list = named(name);
-    if (!list) return nullptr;
     // Objects destroyed this frame are still found until the frame ends.
-    for (GameObject* o : *list)
-        if (o->inHierarchy_) return o;
-    return nullptr;
+    return list ? firstShown(*list) : nullptr;
+}
+
+const std::vector<GameObject*>& World::namedList(std::string_view name) {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) it = byName_.emplace(std::string(name), std::vector<GameObject*>()).first;
+    return it->second;
 }
 
 const std::vector<GameObject*>* World::named(std::string_view name) const {
@@ -181,6 +204,7 @@ void World::updateHierarchy(GameObject* o, bool parentShown) {
     bool now = parentShown && o->shownSelf_ && !o->template_;
     if (now != o->inHierarchy_) {
         o->inHierarchy_ = now;
+        ++presence_;
         if (now) showCallbacks(o);
         else hideCallbacks(o);
     }
@@ -251,13 +275,14 @@ void World::setParent(GameObject* o, GameObject* parent) {
     }
     o->parent_ = parent;
     if (parent) parent->children_.push_back(o);
+    o->moved();   // a new chain above it, whatever the local values become
     if (exact) {
-        o->localPosition = parent ? worldPos - parent->worldPosition() : worldPos;
+        o->setLocalPosition(parent ? worldPos - parent->worldPosition() : worldPos);
     } else {
         setWorldPosition(o, worldPos);
         Quat parentRot = parent ? parent->worldRotation() : Quat{};
-        o->localRotation = parentRot.inverse() * worldRot;
-        o->localEuler = o->localRotation.toEuler();
+        const Quat local = parentRot.inverse() * worldRot;
+        o->setLocalRotation(local.toEuler(), local);
     }
     if (!o->template_) updateHierarchy(o, !parent || parent->inHierarchy_);
 }
@@ -272,17 +297,16 @@ void World::setSiblingIndex(GameObject* o, int index) {
 
 void World::setWorldPosition(GameObject* o, Vec3 position) {
     if (!o->parent_) {
-        o->localPosition = position;
+        o->setLocalPosition(position);
         return;
     }
     Vec3 rel = position - o->parent_->worldPosition();
     Quat pr = o->parent_->worldRotation();
-    o->localPosition = pr.isIdentity() ? rel : pr.inverse().rotate(rel);
+    o->setLocalPosition(pr.isIdentity() ? rel : pr.inverse().rotate(rel));
 }
 
 void World::setLocalEuler(GameObject* o, Vec3 euler) {
-    o->localEuler = euler;
-    o->localRotation = Quat::fromEuler(euler);
+    o->setLocalRotation(euler, Quat::fromEuler(euler));
 }
 
 void World::setWorldEuler(GameObject* o, Vec3 euler) {
@@ -290,8 +314,8 @@ void World::setWorldEuler(GameObject* o, Vec3 euler) {
         setLocalEuler(o, euler);
         return;
     }
-    o->localRotation = o->parent_->worldRotation().inverse() * Quat::fromEuler(euler);
-    o->localEuler = o->localRotation.toEuler();
+    const Quat local = o->parent_->worldRotation().inverse() * Quat::fromEuler(euler);
+    o->setLocalRotation(local.toEuler(), local);
 }
 
 // ---------------------------------------------------------------- copies
@@ -330,11 +354,15 @@ GameObject* World::copyTree(const GameObject& s, GameObject* parent, bool reuse)
         // starts; the rest is assigned, in place, from `s` below.
         std::unique_ptr<GameObject>& kept = reuse_[reuseNext_++];
         c = kept.get();
-        c->name = s.name;
+        if (c->name != s.name) {   // mostly a copy of the same template again
+            c->name = s.name;
+            c->nameList_ = s.nameList_;
+        }
         c->hooks_ = 0;
         c->boxStep_ = 0;
         c->parent_ = nullptr;
         c->children_.clear();
+        c->positionStale_ = c->rotationStale_ = c->subtreeStale_ = true;
         c->inHierarchy_ = false;
         c->destroyed_ = false;
         c->kept_ = false;
@@ -343,12 +371,15 @@ GameObject* World::copyTree(const GameObject& s, GameObject* parent, bool reuse)
         place(std::move(kept), parent, false);
     } else {
         c = create(s.name, parent, false);
+        c->nameList_ = s.nameList_;
     }
     spawnMap_.emplace_back(&s, c);
-    c->tag = s.tag;
-    c->localPosition = s.localPosition;
-    c->localEuler = s.localEuler;
-    c->localRotation = s.localRotation;
+    if (c->tag != s.tag) c->tag = s.tag;
+    // `c` is new or was set back to new above: its world transform is stale already.
+    c->localPosition_ = s.localPosition_;
+    c->localEuler_ = s.localEuler_;
+    c->localRotation_ = s.localRotation_;
+    c->unrotatedSelf_ = s.unrotatedSelf_;
     c->shownSelf_ = s.shownSelf_;
     c->collider = s.collider;
     c->body = s.body;
@@ -414,7 +445,7 @@ GameObject* World::spawn(const GameObject& source, Vec3 position, Vec3 euler) {
         if (to->shownWhen)
             for (auto& node : to->shownWhen->nodes) remap(node.object);
     }
-    root->localPosition = position;
+    root->setLocalPosition(position);
     setLocalEuler(root, euler);
     activate(root);
     return root;
@@ -425,6 +456,7 @@ GameObject* World::spawn(const GameObject& source, Vec3 position, Vec3 euler) {
 void World::markDestroyed(GameObject* o) {
     if (o->destroyed_) return;
     o->destroyed_ = true;
+    ++presence_;
     doomed_.push_back(o);
     for (auto& b : o->behaviours) b->dead_ = true;
     for (GameObject* c : o->children_) markDestroyed(c);
@@ -503,9 +535,9 @@ void World::flushDestroyed() {
             auto& siblings = o->parent_->children_;
             siblings.erase(std::find(siblings.begin(), siblings.end(), o));
             o->parent_ = nullptr;
+            o->moved();
         }
-        auto named = byName_.find(o->name);
-        if (named != byName_.end()) std::erase(named->second, o);
+        if (o->nameList_) std::erase(*o->nameList_, o);
     }
     for (GameObject* o : doomed_) freeSlots_.push_back(o->slot_);
     for (GameObject* o : doomed_)
@@ -541,6 +573,7 @@ GameObject* World::makeSpare(const GameObject& s, GameObject* parent, std::vecto
     tree.push_back(std::make_unique<GameObject>());
     GameObject* c = tree.back().get();
     c->name = s.name;
+    c->nameList_ = &byName_[s.name];   // made ahead by reserveNames
     c->destroyed_ = true;
     c->parent_ = parent;
     if (parent) parent->children_.push_back(c);
@@ -554,10 +587,11 @@ GameObject* World::makeSpare(const GameObject& s, GameObject* parent, std::vecto
     return c;
 }
 
-void World::reserveNames(const GameObject& t, std::size_t copies) {
+void World::reserveNames(GameObject& t, std::size_t copies) {
     auto& list = byName_[t.name];
     list.reserve(list.size() + copies);
-    for (const GameObject* c : t.children_) reserveNames(*c, copies);
+    t.nameList_ = &list;   // a template is in no list: this is the one its copies go in
+    for (GameObject* c : t.children_) reserveNames(*c, copies);
 }
 
 void World::prepareSpares() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,11 +27,6 @@ public:
     std::string name;
     std::string tag;
 
-    // Transform. The local Euler angles are kept as set, so what a behaviour sets it
-    // reads back exactly (wrapped into [0, 360)).
-    Vec3 localPosition;
-    Vec3 localEuler;
-    Quat localRotation;
 
     std::optional<Collider> collider;
     bool body = false;            ///< has a rigid body (moves, so it makes contacts)
@@ -60,11 +56,52 @@ public:
     std::uint32_t slot() const { return slot_; }
     std::uint32_t generation() const { return generation_; }
 
-    Vec3 worldPosition() const;
-    Quat worldRotation() const;
+    // Transform. The local Euler angles are kept as set, so what a behaviour sets it
+    // reads back exactly (wrapped into [0, 360)). Every change goes through the setters,
+    // which mark the world transforms of the object and its subtree stale.
+    const Vec3& localPosition() const { return localPosition_; }
+    const Vec3& localEuler() const { return localEuler_; }
+    const Quat& localRotation() const { return localRotation_; }
+    /// localRotation() is the identity (kept with it: asked of every object every frame).
+    bool unrotatedSelf() const { return unrotatedSelf_; }
+    void setLocalPosition(Vec3 position) {
+        if (!sameBits(localPosition_, position)) {
+            localPosition_ = position;
+            moved();
+        }
+    }
+    /// `rotation` must be the rotation of `euler` (or what the Euler angles read back as).
+    void setLocalRotation(Vec3 euler, Quat rotation) {
+        localEuler_ = euler;
+        if (!sameBits(localRotation_, rotation)) {
+            localRotation_ = rotation;
+            unrotatedSelf_ = rotation.isIdentity();
+            moved();
+        }
+    }
+
+    /// World position and rotation, kept from the last time they were asked for until the
+    /// object or a parent moves. They are folded up the parent chain from this object, in
+    /// the same order every time, so a kept value is the one a fresh walk would give.
+    Vec3 worldPosition() const {
+        if (positionStale_) refreshPosition();
+        return worldPosition_;
+    }
+    Quat worldRotation() const {
+        if (rotationStale_) refreshRotation();
+        return worldRotation_;
+    }
     /// True when neither this object nor any parent is rotated, the common case, which
     /// keeps positions exact.
-    bool unrotatedChain() const;
+    bool unrotatedChain() const {
+        if (positionStale_) refreshPosition();
+        return unrotated_;
+    }
+    /// Changes each time the kept world position is worked out again: a reader that kept
+    /// something made from it (a contact box) knows it is still current while this and
+    /// the staleness are unchanged.
+    std::uint32_t worldVersion() const { return worldVersion_; }
+    bool worldStale() const { return positionStale_; }
 
     Behaviour* behaviourOf(const ClassInfo& cls) const;
     /// Every callback some behaviour of the object overrides (Hook bits), so that the loop
@@ -75,7 +112,40 @@ private:
     friend class World;
     friend class SceneLibrary;
     friend class Physics;
+    template <class T>
+    static bool sameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    /// The object's world transform changed: it and its subtree work theirs out again
+    /// when next asked. A subtree already wholly stale is passed by.
+    void moved() {
+        if (subtreeStale_) return;
+        subtreeStale_ = true;
+        positionStale_ = rotationStale_ = true;
+        for (GameObject* c : children_) c->moved();
+    }
+    void refreshPosition() const;
+    void refreshRotation() const;
+
+    Vec3 localPosition_;
+    Vec3 localEuler_;
+    Quat localRotation_;
+    bool unrotatedSelf_ = true;
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable std::uint32_t worldVersion_ = 0;
+    mutable bool unrotated_ = true;
+    mutable bool positionStale_ = true;
+    mutable bool rotationStale_ = true;
+    /// This object and every object under it are stale. Cleared up the parent chain when
+    /// any of them works its transform out again, so that the next move marks them anew.
+    mutable bool subtreeStale_ = true;
     std::uint32_t hooks_ = 0;
+    /// The world's list of objects with this name, once the object has been in it or was
+    /// made from an object that knew it (the name of a scene object never changes; a reused
+    /// one that takes a new name takes the list along with it). For a template: the list
+    /// its copies go in.
+    std::vector<GameObject*>* nameList_ = nullptr;
     std::uint64_t boxStep_ = 0;   ///< the last contact step that had this object's box
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
@@ -114,7 +184,8 @@ public:
     static World* current() { return current_; }
 
     GameObject* resolve(ObjectRef ref) const {
-        if (ref.slot == 0 || ref.slot >= slots_.size()) return nullptr;
+        // Slot 0 (an empty reference) is always free.
+        if (ref.slot >= slotCount_) return nullptr;
         GameObject* o = slots_[ref.slot].get();
         return o && o->generation_ == ref.generation ? o : nullptr;
     }
@@ -122,6 +193,16 @@ public:
     GameObject* find(std::string_view name) const;
     /// Every live object (not templates) with this name, shown or not, in creation order.
     const std::vector<GameObject*>* named(std::string_view name) const;
+    /// The same list for a lookup made once, ahead (a watcher that asks for the same names
+    /// every frame): it stays valid and current for the life of the world, empty while no
+    /// object has the name. Making it may allocate; reading it does not.
+    const std::vector<GameObject*>& namedList(std::string_view name);
+    /// The first object of such a list shown in the hierarchy: what `find` gives.
+    static GameObject* firstShown(const std::vector<GameObject*>& list) {
+        for (GameObject* o : list)
+            if (o->inHierarchy_) return o;
+        return nullptr;
+    }
 
     /// The most live objects there may be. A spawn that would pass it is refused: a scene
     /// logic that spawns without end stops there with a log line instead of slowing the
@@ -170,6 +251,12 @@ public:
 
     std::size_t liveCount() const { return objects_.size(); }
 
+    /// Changes whenever an object joins the scene, is destroyed, or is shown or hidden in
+    /// the hierarchy (and when the contacts drop a body): while it stays the same, the
+    /// objects that take part in contacts are the same ones.
+    std::uint64_t presence() const { return presence_; }
+    void presenceChanged() { ++presence_; }
+
 private:
     void registerObject(GameObject* object);
     void updateHierarchy(GameObject* object, bool parentShown);
@@ -193,6 +280,7 @@ private:
 
     Engine& engine_;
     std::vector<std::unique_ptr<GameObject>> slots_;   ///< slot 0 stays empty
+    std::uint32_t slotCount_ = 0;                      ///< slots_.size(), for resolve
     std::vector<std::uint32_t> generations_;
     std::vector<std::uint32_t> freeSlots_;
     std::uint64_t nextOrder_ = 1;
@@ -220,7 +308,7 @@ private:
     };
     static constexpr std::size_t kMaxPooledTrees = 256;   ///< per template
     static constexpr std::size_t kSpareObjects = 64;      ///< objects made ahead per template shape
-    void reserveNames(const GameObject& t, std::size_t copies);
+    void reserveNames(GameObject& t, std::size_t copies);
     /// A copy of `source`'s subtree outside the world (no slot), in prefix order into `tree`.
     GameObject* makeSpare(const GameObject& source, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& tree);
     std::unordered_map<const GameObject*, Pool> pools_;
@@ -230,13 +318,59 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    /// Lists are never removed, emptied ones included: namedList hands them out for good.
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     bool pendingDestroy_ = false;
+    std::uint64_t presence_ = 0;
 };
 
 }  // namespace platform
 
 namespace platform {
+
+// The references' most used reads, here where they can be inlined: a behaviour asks them
+// of many objects every frame.
+
+inline GameObject* ObjectRef::get() const {
+    World* w = World::current();
+    return w ? w->resolve(*this) : nullptr;
+}
+
+inline ObjectRef::operator bool() const { return get() != nullptr; }
+
+inline bool ObjectRef::shown() const {
+    GameObject* o = get();
+    return o && o->shownSelf();
+}
+
+inline bool ObjectRef::shownInHierarchy() const {
+    GameObject* o = get();
+    return o && o->shownInHierarchy();
+}
+
+inline void ObjectRef::setShown(bool shown) const {
+    // Setting the flag it already has changes nothing: no call into the world.
+    GameObject* o = get();
+    if (o && o->shownSelf() != shown) World::current()->setShown(o, shown);
+}
+
+inline void ObjectRef::show() const { setShown(true); }
+inline void ObjectRef::hide() const { setShown(false); }
+
+inline Vec3 ObjectRef::position() const {
+    GameObject* o = get();
+    return o ? o->worldPosition() : Vec3{};
+}
+
+inline Vec3 ObjectRef::localPosition() const {
+    GameObject* o = get();
+    return o ? o->localPosition() : Vec3{};
+}
+
+inline Animator* ObjectRef::animator() const {
+    GameObject* o = get();
+    return o ? o->animator.get() : nullptr;
+}
 
 template <class T>
 T* ObjectRef::behaviour() const {

@@ -5,8 +5,49 @@
 
 namespace sim {
 
+// Every name the autopilot looks for. Their lists are looked up once, when it is made, so
+// that looking at the scene every frame is a walk over a few objects without a lookup.
+namespace names {
+enum Name : std::uint8_t {
+    ClearObj,
+    KinkyuButton,
+    Home,
+    hijyoushingou2,
+    bougo,
+    Cam1,
+    CloseButton,
+    MoveObj,
+    OpenButton,
+    akaright1,
+    akaright2,
+    akaright3,
+    akaright4,
+    Shanai,
+    ShanaiEND,
+    Shanai2,
+    Shanai2END,
+    Shanai3,
+    Shanai3END,
+    EkiShingo,
+    EkiShinko,
+    EkiTojime,
+    Saikaihei,
+    Shinko,
+    DoorOK,
+    BuzzerButton,
+    humanIn,
+    kidIn,
+    humanOut,
+    humanOutLast,
+    kNameCount
+};
+constexpr const char* kNames[kNameCount] = {"ClearObj", "KinkyuButton", "Home", "hijyoushingou2", "bougo", "Cam1", "CloseButton", "MoveObj", "OpenButton", "akaright1", "akaright2", "akaright3", "akaright4", "Shanai", "ShanaiEND", "Shanai2", "Shanai2END", "Shanai3", "Shanai3END", "EkiShingo", "EkiShinko", "EkiTojime", "Saikaihei", "Shinko", "DoorOK", "BuzzerButton", "humanIn", "kidIn", "humanOut", "humanOut (last)"};
+}  // namespace names
+
+using namespace names;
+
 namespace {
-constexpr const char* kLamps[] = {"akaright1", "akaright2", "akaright3", "akaright4"};
+constexpr Name kLamps[] = {akaright1, akaright2, akaright3, akaright4};
 constexpr int kLampPatienceFrames = 150;   // a late lamp goes dark within 120 frames of the closing
 constexpr double kHeldPatience = 1.0;      // seconds closed before a blink-off counts as "held"
 constexpr double kShortDwell = 3.0;        // boarding time of a re-opening
@@ -14,33 +55,34 @@ constexpr double kDepartureGrace = 0.5;    // seconds for a departure to show mo
 constexpr double kSettle = 1.0;            // seconds after the start before the first press
 constexpr double kPassengerPatience = 90;  // seconds the doors stay open for people still on the move
 // The people of the classic stages, by the names they go by on the platform.
-constexpr const char* kPeople[] = {"humanIn", "kidIn", "humanOut", "humanOut (last)"};
+constexpr Name kPeople[] = {humanIn, kidIn, humanOut, humanOutLast};
 }  // namespace
 
-bool Autopilot::visible(const char* name) const { return engine_.world().find(name) != nullptr; }
+Autopilot::Autopilot(platform::Engine& engine) : engine_(engine) {
+    lists_.reserve(kNameCount);
+    for (const char* name : kNames) lists_.push_back(&engine_.world().namedList(name));
+    activity_.reserve(64);  // room for the longest activity, so that a change does not allocate
+}
 
-void Autopilot::press(const char* button) { hold(button, platform::InputKind::Click); }
+bool Autopilot::visible(std::uint8_t name) const { return platform::World::firstShown(*lists_[name]) != nullptr; }
 
-void Autopilot::hold(const char* button, platform::InputKind kind) {
+void Autopilot::press(std::uint8_t button) { hold(button, platform::InputKind::Click); }
+
+void Autopilot::hold(std::uint8_t button, platform::InputKind kind) {
     // A player can only press what is on the screen.
-    platform::GameObject* o = engine_.world().find(button);
+    platform::GameObject* o = platform::World::firstShown(*lists_[button]);
     if (!o || !o->button) return;
     if (pressHook) pressHook(*o, kind);
     else engine_.queueInput(platform::ObjectRef(o), kind);
 }
 
-bool Autopilot::inScene(const char* name) const {
-    const auto* all = engine_.world().named(name);
-    return all && !all->empty();
-}
+bool Autopilot::inScene(std::uint8_t name) const { return !lists_[name]->empty(); }
 
 bool Autopilot::peopleAtTheDoors() const {
     // Someone on the platform in front of the doors, in the doorway or still in the car
     // on the way out.
-    for (const char* name : kPeople) {
-        const auto* all = engine_.world().named(name);
-        if (!all) continue;
-        for (const platform::GameObject* o : *all) {
+    for (Name name : kPeople) {
+        for (const platform::GameObject* o : *lists_[name]) {
             if (o->destroyed() || !o->shownInHierarchy()) continue;
             const platform::Vec3 p = o->worldPosition();
             if (p.z > -7.5f && p.z < 3.5f && p.x > -20.f && p.x < 5.f) return true;
@@ -50,26 +92,25 @@ bool Autopilot::peopleAtTheDoors() const {
 }
 
 bool Autopilot::readyToDepart() {
-    for (const char* lamp : kLamps)
+    for (Name lamp : kLamps)
         if (visible(lamp)) return false;
     // Platform doors and a departure signal, where the line has them.
-    if ((inScene("DoorOK") && !visible("DoorOK")) || (inScene("Shinko") && !visible("Shinko"))) return false;
+    if ((inScene(DoorOK) && !visible(DoorOK)) || (inScene(Shinko) && !visible(Shinko))) return false;
     // Where the station has its own signal, it must release the train too.
-    if (visible("EkiShingo") && !visible("EkiShinko")) return false;
+    if (visible(EkiShingo) && !visible(EkiShinko)) return false;
     return true;
 }
 
 bool Autopilot::announcementHolds() {
     // An in-car announcement that began while standing at a station with its own signal
     // holds the departure until it ends; one begun elsewhere does not.
-    static constexpr const char* kParts[3][2] = {{"Shanai", "ShanaiEND"}, {"Shanai2", "Shanai2END"},
-                                                 {"Shanai3", "Shanai3END"}};
+    static constexpr Name kParts[3][2] = {{Shanai, ShanaiEND}, {Shanai2, Shanai2END}, {Shanai3, Shanai3END}};
     bool holds = false;
     for (int i = 0; i < 3; ++i) {
         bool playing = visible(kParts[i][0]);
         if (playing && !announcementSeen_[i]) {
             announcementSeen_[i] = true;
-            announcementHolds_[i] = visible("EkiShingo") && !moving_;
+            announcementHolds_[i] = visible(EkiShingo) && !moving_;
         }
         holds = holds || (playing && announcementHolds_[i] && !visible(kParts[i][1]));
     }
@@ -80,10 +121,10 @@ void Autopilot::beforeFrame() {
     const std::uint64_t frame = engine_.frame();
     const double now = engine_.time();
     if (releaseBrake_) {
-        hold("KinkyuButton", platform::InputKind::Up);
+        hold(KinkyuButton, platform::InputKind::Up);
         releaseBrake_ = false;
     }
-    if (visible("ClearObj")) {
+    if (visible(ClearObj)) {
         cleared_ = true;
         setActivity("cleared");
         return;
@@ -95,7 +136,7 @@ void Autopilot::beforeFrame() {
     }
 
     // The view moves while the train does.
-    if (platform::GameObject* home = engine_.world().find("Home")) {
+    if (platform::GameObject* home = platform::World::firstShown(*lists_[Home])) {
         float x = home->worldPosition().x;
         moving_ = hadPlatform_ && x != lastPlatformX_;
         lastPlatformX_ = x;
@@ -103,9 +144,9 @@ void Autopilot::beforeFrame() {
     }
 
     // An alarm: pull the emergency brake once, then wait for the restart.
-    if (visible("hijyoushingou2") || visible("bougo")) {
+    if (visible(hijyoushingou2) || visible(bougo)) {
         if (!brakePulled_) {
-            hold("KinkyuButton", platform::InputKind::Down);
+            hold(KinkyuButton, platform::InputKind::Down);
             releaseBrake_ = true;
             brakePulled_ = true;
         }
@@ -128,12 +169,12 @@ void Autopilot::beforeFrame() {
     }
 
     // The standing camera shows at a stop; a stage with one camera stands when nothing moves.
-    const bool atStation = visible("Cam1") || (!inScene("Cam1") && hadPlatform_);
-    const bool open = visible("CloseButton");  // shown while the doors are open or opening
-    const bool doorMoving = visible("MoveObj");
+    const bool atStation = visible(Cam1) || (!inScene(Cam1) && hadPlatform_);
+    const bool open = visible(CloseButton);  // shown while the doors are open or opening
+    const bool doorMoving = visible(MoveObj);
 
     if (atStation && !openedHere_ && !open) {
-        press("OpenButton");
+        press(OpenButton);
         openedHere_ = true;
         dwell_ = dwellSeconds;
         setActivity("opening the doors");
@@ -163,7 +204,7 @@ void Autopilot::beforeFrame() {
             setActivity("passengers getting on and off");
             return;
         }
-        press("CloseButton");
+        press(CloseButton);
         setActivity("closing the doors");
         return;
     }
@@ -180,11 +221,11 @@ void Autopilot::beforeFrame() {
     }
 
     bool lampLit = false;
-    for (const char* lamp : kLamps) lampLit = lampLit || visible(lamp);
+    for (Name lamp : kLamps) lampLit = lampLit || visible(lamp);
     if (lampLit) {
         if (frame - doorsClosedSince_ > kLampPatienceFrames) {
             // A door that did not close: open and close it again.
-            press("OpenButton");
+            press(OpenButton);
             dwell_ = kShortDwell;
             setActivity("re-opening: a door lamp stayed lit");
         } else {
@@ -195,16 +236,16 @@ void Autopilot::beforeFrame() {
 
     // An in-car announcement at a station with a signal ends only with the doors open.
     if (announcementHolds() && now - closedTime_ > kHeldPatience) {
-        press("OpenButton");
+        press(OpenButton);
         dwell_ = kShortDwell;
         setActivity("re-opening: the in-car announcement must end first");
         return;
     }
 
     // The station holds the train: its door-closing indication blinks and no release shows.
-    if (visible("EkiShingo") && visible("Shinko") && visible("DoorOK") && !visible("EkiShinko") &&
-        !visible("EkiTojime") && visible("Saikaihei") && now - closedTime_ > kHeldPatience) {
-        press("OpenButton");
+    if (visible(EkiShingo) && visible(Shinko) && visible(DoorOK) && !visible(EkiShinko) &&
+        !visible(EkiTojime) && visible(Saikaihei) && now - closedTime_ > kHeldPatience) {
+        press(OpenButton);
         dwell_ = kShortDwell;
         setActivity("re-opening: the station asks for it");
         return;
@@ -212,7 +253,7 @@ void Autopilot::beforeFrame() {
 
     if (!readyToDepart()) {
         readySince_ = 0;
-        setActivity(!visible("DoorOK") ? "waiting for the platform doors" : "waiting for the signal");
+        setActivity(!visible(DoorOK) ? "waiting for the platform doors" : "waiting for the signal");
         return;
     }
     // The signal flag follows what is shown one frame late: look twice before the buzzer.
@@ -225,7 +266,7 @@ void Autopilot::beforeFrame() {
         setActivity("ready");
         return;
     }
-    press("BuzzerButton");
+    press(BuzzerButton);
     buzzed_ = true;
     buzzTime_ = now;
     readySince_ = 0;

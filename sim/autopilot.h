@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -21,7 +22,9 @@ namespace sim {
 /// after the restart announcement the run goes on.
 class Autopilot {
 public:
-    explicit Autopilot(platform::Engine& engine) : engine_(engine) {}
+    /// Looks up the lists of the names it watches in the engine's world (which it shares
+    /// for its life).
+    explicit Autopilot(platform::Engine& engine);
 
     /// Looks at the scene and queues this frame's input. Call before each frame.
     void beforeFrame();
@@ -39,16 +42,23 @@ public:
     std::function<void(platform::GameObject& button, platform::InputKind kind)> pressHook;
 
 private:
-    bool visible(const char* name) const;
-    bool inScene(const char* name) const;   ///< such an object exists, shown or not
+    // Names are those of the list in autopilot.cpp.
+    bool visible(std::uint8_t name) const;
+    bool inScene(std::uint8_t name) const;   ///< such an object exists, shown or not
     bool peopleAtTheDoors() const;
-    void press(const char* button);
-    void hold(const char* button, platform::InputKind kind);
+    void press(std::uint8_t button);
+    void hold(std::uint8_t button, platform::InputKind kind);
     bool readyToDepart();
     bool announcementHolds();
-    void setActivity(const char* what) { activity_ = what; }
+    void setActivity(const char* what) {
+        if (what == activityText_) return;   // the same activity as last frame
+        activityText_ = what;
+        activity_ = what;
+    }
 
     platform::Engine& engine_;
+    std::vector<const std::vector<platform::GameObject*>*> lists_;   ///< by name
+    const char* activityText_ = nullptr;
     std::string activity_ = "starting";
     bool cleared_ = false;
     bool openedHere_ = false;        ///< the doors were opened at this stop

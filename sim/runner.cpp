@@ -326,7 +326,7 @@ Reading readSub(GameObject* o, std::string_view sub) {
         r.v = o->worldPosition();
     } else if (sub == "localPosition") {
         r.type = Reading::Position;
-        r.v = o->localPosition;
+        r.v = o->localPosition();
     } else if (sub == "rotation") {
         r.type = Reading::Position;
         r.v = ref.eulerAngles();

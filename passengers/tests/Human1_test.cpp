@@ -82,6 +82,42 @@ TEST_F(Human1Test, KeepsWalkingAfterTheCloseCommand) {
     EXPECT_NEAR(z("P"), -4.7f, 1e-4f);
 }
 
+// A walker's flags are set each frame only while they do not stand as it set them: one
+// changed from outside in between is set back in the next frame.
+TEST_F(Human1Test, FlagsChangedFromOutsideAreSetBackInTheNextFrame) {
+    const std::pair<const char*, bool> changes[] = {{"iswalk", false}, {"runtowalk", false}, {"walktorun", true}};
+    for (const auto& [flag, value] : changes) {
+        SCOPED_TRACE(flag);
+        fresh();
+        load(PassengerScene().boarder("P", 0, -5).json());
+        step();
+        doorsOpenAtStation();
+        step(3);
+        platform::Animator* a = object("P").animator();
+        ASSERT_NE(a, nullptr);
+        a->setBool(flag, value);
+        step();
+        EXPECT_FALSE(a->getBool("walktorun"));
+        EXPECT_TRUE(a->getBool("iswalk"));
+        EXPECT_TRUE(a->getBool("runtowalk"));
+        EXPECT_EQ(state("P"), "walk");
+    }
+}
+
+// A copy made of a walker takes its flags and its record of them along: it walks on, and
+// a flag changed on the copy alone is set back on the copy.
+TEST_F(Human1Test, ACopyOfAWalkerKeepsItsFlagsRight) {
+    load(PassengerScene().boarder("P", 0, -5).json());
+    step();
+    doorsOpenAtStation();
+    step(3);
+    platform::ObjectRef copy = platform::spawn(object("P"), {2, 0, -5});
+    copy.animator()->setBool("iswalk", false);
+    step();
+    EXPECT_TRUE(copy.animator()->getBool("iswalk"));
+    EXPECT_TRUE(object("P").animator()->getBool("iswalk"));
+}
+
 // --- doorway and boarding lines
 
 struct LineCase {

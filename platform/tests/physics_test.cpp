@@ -119,6 +119,62 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"RemoveBody", [](ObjectRef p, ObjectRef) { platform::removeBody(p); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Steps in which nothing joins, leaves, shows or hides keep their boxes without looking
+// the objects up again; whatever joins or comes back must still be seen at the next step.
+/// P, shown or not.
+ObjectRef thePassenger() { return ObjectRef(platform::Engine::current()->world().named("P")->front()); }
+
+struct ReturnCase {
+    const char* name;
+    void (*away)(ObjectRef zone);   ///< after a quiet step in contact
+    void (*back)(ObjectRef zone);   ///< after a quiet step apart
+};
+
+class ComingBack : public Contacts, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ComingBack, AVolumeBackInTheSceneMakesContactAgain) {
+    load("s", sceneOf({recorded("P", R"("tag": "passenger", "body": true, "position": [-10, 0, 0], "collider": {})",
+                                R"({"link": "ZoneMould"})"),
+                       box("Zone", "zone", 0, kTriggerBox)},
+                      R"("templates": [)" + box("Zone", "zone", 0, kTriggerBox, R"("id": "ZoneMould")") + "]"));
+    put("P", 0);
+    ObjectRef zone = find("Zone");
+    EXPECT_EQ(step().size(), 4u);
+    EXPECT_EQ(step().size(), 2u);   // a quiet step: stays only
+    GetParam().away(zone);
+    takeLog();
+    EXPECT_EQ(step(), Log{});
+    EXPECT_EQ(step(), Log{});       // a quiet step apart
+    GetParam().back(zone);
+    takeLog();
+    EXPECT_EQ(step(), (Log{"P:enter zone", "Zone:enter passenger", "P:stay zone", "Zone:stay passenger"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ComingBack,
+    ::testing::Values(ReturnCase{"HiddenAndShown", [](ObjectRef z) { z.hide(); }, [](ObjectRef z) { z.show(); }},
+                      ReturnCase{"ParentHiddenAndShown",
+                                 [](ObjectRef z) {
+                                     z.setParent(platform::findObject("P"));
+                                     platform::findObject("P").hide();
+                                 },
+                                 [](ObjectRef) { thePassenger().show(); }},
+                      ReturnCase{"DestroyedAndSpawned", [](ObjectRef z) { platform::destroy(z); },
+                                 [](ObjectRef) {
+                                     platform::spawn(thePassenger().behaviour<Recorder>()->link, {0, 0, 0});
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Contacts, AVolumeFirstShownAfterQuietStepsMakesContact) {
+    load("s", sceneOf({passenger(), box("Zone", "zone", 0, kTriggerBox, R"("shown": false)")}));
+    put("P", 0);
+    EXPECT_EQ(step(), Log{});
+    EXPECT_EQ(step(), Log{});
+    platform::ObjectRef(engine().world().named("Zone")->front()).show();
+    takeLog();
+    EXPECT_EQ(step(), (Log{"P:enter zone", "Zone:enter passenger", "P:stay zone", "Zone:stay passenger"}));
+}
+
 TEST_F(Contacts, SolidBoxesCollideOnceWhenContactStarts) {
     load("s", sceneOf({passenger(), box("Wall", "wall", 0, R"({"size": [2, 2, 2]})")}));
     put("P", 0.5f);
@@ -157,6 +213,68 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- animation
+
+// A box is kept from step to step while neither its object nor a parent moves: whatever
+// moves a parent moves the boxes under it.
+struct CarriedCase {
+    const char* name;
+    void (*change)();   ///< after a first step with P at -10 and the zone at 0, both kept
+    Log expected;
+};
+
+class CarriedBoxes : public Contacts, public ::testing::WithParamInterface<CarriedCase> {};
+
+TEST_P(CarriedBoxes, ABoxMovesWithItsParents) {
+    // P (a body) rides in Cart; the zone hangs off Crane, one unit to its side.
+    load("s", sceneOf({R"({"name": "Cart", "position": [-10, 0, 0], "children": [)" +
+                           recorded("P", R"("tag": "passenger", "body": true, "collider": {})") + "]}",
+                       R"({"name": "Crane", "position": [-1, 0, 0], "children": [)" +
+                           box("Zone", "zone", 1, kTriggerBox) + "]}",
+                       R"({"name": "Far", "position": [20, 0, 0]})"}));
+    EXPECT_EQ(step(), Log{});
+    GetParam().change();
+    takeLog();
+    EXPECT_EQ(step(), GetParam().expected);
+}
+
+const Log kEnter{"P:enter zone", "Zone:enter passenger", "P:stay zone", "Zone:stay passenger"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, CarriedBoxes,
+    ::testing::Values(
+        CarriedCase{"CartMovesIn", [] { platform::findObject("Cart").setPosition({0, 0, 0}); }, kEnter},
+        CarriedCase{"CraneMovesOver", [] { platform::findObject("Crane").translate({-10, 0, 0}); }, kEnter},
+        CarriedCase{"CraneTurnsItOver", [] {
+                        // A half turn about the vertical swings the zone from x = 0 to x = -2,
+                        // still away from P; then the crane goes to P.
+                        platform::findObject("Crane").rotateAboutWorldUp(180);
+                        platform::findObject("Crane").setPosition({-8, 0, 0});
+                    },
+                    kEnter},
+        CarriedCase{"ReparentedOntoTheCrane", [] {
+                        // Keeps its place, so nothing yet; the crane then carries it away.
+                        platform::findObject("P").setParent(platform::findObject("Crane"));
+                        platform::findObject("Crane").translate({11, 0, 0});
+                    },
+                    Log{}},
+        CarriedCase{"ReparentedThenCarriedIn", [] {
+                        platform::findObject("P").setParent(platform::findObject("Far"));
+                        platform::findObject("Far").setPosition({40, 0, 0});
+                        platform::findObject("Far").translate({-10, 0, 0});   // P at 0 now
+                    },
+                    kEnter},
+        CarriedCase{"NothingMoves", [] { platform::findObject("Cart").setPosition({-10, 0, 0}); }, Log{}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Contacts, AKeptBoxLeavesWhenItsParentCarriesItOut) {
+    load("s", sceneOf({R"({"name": "Cart", "children": [)" +
+                           recorded("P", R"("tag": "passenger", "body": true, "collider": {})") + "]}",
+                       box("Zone", "zone", 0, kTriggerBox)}));
+    EXPECT_EQ(step(), kEnter);
+    EXPECT_EQ(step(), (Log{"P:stay zone", "Zone:stay passenger"}));
+    find("Cart").translate({5, 0, 0});
+    EXPECT_EQ(step(), (Log{"P:leave zone", "Zone:leave passenger"}));
+}
 
 // The passenger controller: idle, walk and run with their speeds, moved between by flags.
 const std::string kWalkers = R"({

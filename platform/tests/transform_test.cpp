@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,22 @@ TEST(Quaternion, YawTurnsForwardAboutTheVertical) {
     EXPECT_EQ(Quat::fromEuler({90, 0, 0}).rotate({0, 0, 1}), Vec3(0, -1, 0));
     EXPECT_EQ(Quat::fromEuler({90, 90, 0}).rotate({0, 0, 1}), Vec3(0, -1, 0));
     EXPECT_EQ(Quat::fromEuler({0, 90, 90}).rotate({1, 0, 0}), Vec3(0, 1, 0));
+}
+
+TEST(WrapDegrees, GivesTheRemainderOfATurnBitForBit) {
+    // The remainder, made non-negative, and a result that rounds up to a whole turn taken
+    // back to 0: what every angle read back goes through.
+    auto byRemainder = [](float d) {
+        float r = std::fmod(d, 360.0f);
+        if (r < 0) r += 360.0f;
+        if (r >= 360.0f) r -= 360.0f;
+        return r;
+    };
+    for (float d : {0.0f, -0.0f, 1e-30f, -1e-30f, -1e-8f, 8.0f, 292.0f, 359.99997f, 360.0f, -68.0f, -90.0f,
+                    -359.99997f, -360.0f, -360.00003f, 725.0f, -725.0f, 1e9f, -1e9f}) {
+        const float got = platform::wrapDegrees(d), want = byRemainder(d);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << d << ": " << got << " instead of " << want;
+    }
 }
 
 TEST(Positions, AreEqualWhenCloserThanOneHundredThousandth) {

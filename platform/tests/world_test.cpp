@@ -261,6 +261,7 @@ TEST_F(Copies, ACopyMadeInPlaceOfADestroyedOneIsLikeAFreshCopy) {
     recorder(oldDoor)->link = ObjectRef();
     oldDoor.hide();
     old.setParent(find("Station"));
+    EXPECT_EQ(oldDoor.position(), Vec3(1, 1, 0));  // kept with the object, which is reused below
     platform::removeBody(old);
     platform::destroy(old);
     frame();
@@ -276,6 +277,7 @@ TEST_F(Copies, ACopyMadeInPlaceOfADestroyedOneIsLikeAFreshCopy) {
     EXPECT_FALSE(copy.parent());
     EXPECT_EQ(copy.position(), Vec3(5, 0, 0));
     EXPECT_EQ(copy.eulerAngles().y, 90.0f);
+    EXPECT_EQ(recorder(copy)->link.position(), Vec3(5, 1, 0));
     EXPECT_EQ(recorder(copy)->value, 7);
     EXPECT_EQ(recorder(copy)->counter, 3);
     EXPECT_TRUE(recorder(copy)->link.shownInHierarchy());
@@ -283,6 +285,22 @@ TEST_F(Copies, ACopyMadeInPlaceOfADestroyedOneIsLikeAFreshCopy) {
     EXPECT_EQ(find("Door"), recorder(copy)->link);
     frame();
     EXPECT_EQ(takeLog(), (Log{"Carriage:start", "Door:start", "Spawner:frame", "Carriage:frame", "Door:frame"}));
+}
+
+// The reused objects keep no world position of their past life, even where the new copy
+// stands exactly where the old one stood.
+TEST_F(Copies, ACopyMadeInPlaceOfAMovedOneHasItsChildWhereTheTemplateHasIt) {
+    // Where the template stands, so that placing the copy changes nothing of its own.
+    ObjectRef old = platform::spawn(carriage_, {9, 9, 9});
+    ObjectRef oldDoor = recorder(old)->link;
+    oldDoor.translate({0, 0, 3});
+    EXPECT_EQ(oldDoor.position(), Vec3(9, 10, 12));
+    const platform::GameObject* oldObject = old.get();
+    platform::destroy(old);
+    frame();
+    ObjectRef copy = platform::spawn(carriage_, {9, 9, 9});
+    ASSERT_EQ(copy.get(), oldObject) << "the copy was not made in place of the destroyed one";
+    EXPECT_EQ(recorder(copy)->link.position(), Vec3(9, 10, 9));
 }
 
 // A copy that lost a child is not a carriage any more: the next copy is whole.
@@ -347,6 +365,31 @@ TEST_F(World, FindSeesOnlyObjectsShownInTheHierarchyFirstInCreationOrder) {
     EXPECT_TRUE(find("Kid"));
     EXPECT_FALSE(find("Mould"));
     EXPECT_FALSE(find("Nobody"));
+}
+
+// Templates of the same shape share their kept copies: a copy of one made in place of a
+// destroyed copy of the other goes by its own template's name, children included.
+TEST_F(World, ACopyMadeInPlaceOfAnotherTemplatesCopyGoesByItsOwnName) {
+    load("s", R"({"objects": [{"name": "Spawner", "behaviours": [{"class": "SupportRecorder",
+                                                                 "fields": {"link": "Apple", "link2": "Pear"}}]}],
+                  "templates": [{"name": "Apple", "children": [{"name": "AppleLeaf"}]},
+                                {"name": "Pear", "children": [{"name": "PearLeaf"}]}]})");
+    Recorder* spawner = recorder(find("Spawner"));
+    ObjectRef apple = platform::spawn(spawner->link, {});
+    const platform::GameObject* reused = apple.get();
+    EXPECT_EQ(find("AppleLeaf").parent(), apple);
+    platform::destroy(apple);
+    frame();
+    ObjectRef pear = platform::spawn(spawner->link2, {});
+    ASSERT_EQ(pear.get(), reused) << "the copy was not made in place of the destroyed one";
+    EXPECT_EQ(find("Pear"), pear);
+    EXPECT_EQ(find("PearLeaf").parent(), pear);
+    EXPECT_FALSE(engine().world().named("Apple"));
+    EXPECT_FALSE(engine().world().named("AppleLeaf"));
+    platform::destroy(pear);
+    frame();
+    EXPECT_FALSE(engine().world().named("Pear"));
+    EXPECT_FALSE(engine().world().named("PearLeaf"));
 }
 
 TEST_F(World, SpawnedObjectsComeAfterSceneObjectsOfTheSameName) {
