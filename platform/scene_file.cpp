@@ -1,19 +1,20 @@
 // Reading scene files: parse, check every name and type against the class registry, then build.
 #include "platform/scene_file.h"
 
-#include <fstream>
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
 #include <limits>
-#include <set>
-#include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/json_tree.h"
 
 namespace platform {
-
-using nlohmann::json;
 
 namespace {
 
@@ -59,25 +60,25 @@ std::string inQuotes(std::string_view s) {
     return out;
 }
 
-bool readVec3(const json& j, Vec3& out) {
+bool readVec3(JsonValue j, Vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
-    for (const auto& e : j)
+    for (JsonValue e : j)
         if (!e.is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    out = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
     return true;
 }
 
-bool readRect(const json& j, ScreenRect& out) {
+bool readRect(JsonValue j, ScreenRect& out) {
     if (!j.is_array() || j.size() != 4) return false;
-    for (const auto& e : j)
+    for (JsonValue e : j)
         if (!e.is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    out = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
     return true;
 }
 
-bool readColor(const json& j, Rgba& out) {
+bool readColor(JsonValue j, Rgba& out) {
     if (!j.is_string()) return false;
-    std::string s = j.get<std::string>();
+    std::string_view s = j.text();
     if (s.size() != 7 && s.size() != 9) return false;
     if (s[0] != '#') return false;
     std::uint32_t v = 0;
@@ -128,7 +129,7 @@ std::size_t nestsDeeperThan(std::string_view text, std::size_t limit) {
 
 namespace {
 
-void checkKeys(const json& j, std::initializer_list<std::string_view> allowed, const std::string& where, Checker& c) {
+void checkKeys(JsonValue j, std::initializer_list<std::string_view> allowed, const std::string& where, Checker& c) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
         for (auto a : allowed) known = known || it.key() == a;
@@ -139,37 +140,37 @@ void checkKeys(const json& j, std::initializer_list<std::string_view> allowed, c
 struct Parser {
     SceneDesc& scene;
     Checker& check;
-    std::unordered_map<std::string, int> ids;               ///< object id -> index
-    std::unordered_map<std::string, AssetKind> assetNames;  ///< "k:name"
-    std::vector<std::string> where;                          ///< per object, for messages
-    std::vector<const json*> source;                         ///< per object, its JSON
+    std::unordered_map<std::string_view, int> ids;                 ///< object id -> index
+    std::array<std::unordered_set<std::string_view>, 3> assetNames;  ///< by kind
+    std::vector<std::string> where;                                 ///< per object, for messages
+    std::vector<JsonValue> source;                                  ///< per object, its JSON
 
-    std::string assetKey(AssetKind k, std::string_view n) { return std::to_string(static_cast<int>(k)) + ":" + std::string(n); }
+    std::unordered_set<std::string_view>& namesOf(AssetKind k) { return assetNames[static_cast<std::size_t>(k)]; }
 
     // ---- assets and animators
-    void assets(const json& j) {
+    void assets(JsonValue j) {
         if (!j.is_object()) return check.fail("assets", "must be an object of \"clips\", \"pictures\", \"videos\"");
         checkKeys(j, {"clips", "pictures", "videos"}, "assets", check);
         auto group = [&](const char* key, AssetKind kind, bool timed) {
             if (!j.contains(key)) return;
-            const json& g = j[key];
+            JsonValue g = j[key];
             std::string w = std::string("assets.") + key;
             if (!g.is_object()) return check.fail(w, "must be an object of name -> description");
             for (auto it = g.begin(); it != g.end(); ++it) {
                 std::string aw = w + "." + inQuotes(it.key());
-                const json& a = it.value();
+                JsonValue a = it.value();
                 if (!a.is_object()) {
                     check.fail(aw, "must be an object");
                     continue;
                 }
-                AssetDesc d{kind, it.key(), 0, a.dump()};
+                AssetDesc d{kind, std::string(it.key()), 0, a.dump()};
                 if (timed) {
                     if (!a.contains("length") || !a["length"].is_number() || a["length"].get<double>() < 0)
                         check.fail(aw, "needs \"length\": seconds, a number of 0 or more");
                     else
                         d.length = a["length"].get<float>();
                 }
-                assetNames[assetKey(kind, it.key())] = kind;
+                namesOf(kind).insert(it.key());
                 scene.assets.push_back(std::move(d));
             }
         };
@@ -178,13 +179,13 @@ struct Parser {
         group("videos", AssetKind::Video, true);
     }
 
-    void animators(const json& j) {
+    void animators(JsonValue j) {
         if (!j.is_object()) return check.fail("animators", "must be an object of name -> controller");
         for (auto it = j.begin(); it != j.end(); ++it) {
             std::string w = "animators." + inQuotes(it.key());
-            const json& a = it.value();
+            JsonValue a = it.value();
             auto ctl = std::make_unique<AnimatorController>();
-            ctl->name = it.key();
+            ctl->name = std::string(it.key());
             if (!a.is_object()) {
                 check.fail(w, "must be an object");
                 continue;
@@ -194,38 +195,39 @@ struct Parser {
                 check.fail(w, "needs \"states\": an object of state name -> forward speed");
                 continue;
             }
-            for (auto s = a["states"].begin(); s != a["states"].end(); ++s) {
+            const JsonValue states = a["states"];
+            for (auto s = states.begin(); s != states.end(); ++s) {
                 if (!s.value().is_number()) check.fail(w + ".states." + inQuotes(s.key()), "speed must be a number");
-                ctl->states.push_back(s.key());
+                ctl->states.emplace_back(s.key());
                 ctl->speeds.push_back(s.value().is_number() ? s.value().get<float>() : 0.0f);
             }
             if (a.contains("flags")) {
                 if (!a["flags"].is_array()) check.fail(w + ".flags", "must be a list of flag names");
                 else
-                    for (const auto& f : a["flags"]) {
-                        if (f.is_string()) ctl->flags.push_back(f.get<std::string>());
+                    for (JsonValue f : a["flags"]) {
+                        if (f.is_string()) ctl->flags.emplace_back(f.text());
                         else check.fail(w + ".flags", "flag names must be texts");
                     }
             }
             if (a.contains("initial")) {
-                int i = a["initial"].is_string() ? ctl->stateIndex(a["initial"].get<std::string>()) : -1;
+                int i = a["initial"].is_string() ? ctl->stateIndex(a["initial"].text()) : -1;
                 if (i < 0) check.fail(w + ".initial", "names no state of this controller");
                 else ctl->initial = i;
             }
             if (a.contains("transitions")) {
-                const json& ts = a["transitions"];
+                JsonValue ts = a["transitions"];
                 if (!ts.is_array()) check.fail(w + ".transitions", "must be a list");
                 for (std::size_t k = 0; ts.is_array() && k < ts.size(); ++k) {
                     std::string tw = w + ".transitions[" + std::to_string(k) + "]";
-                    const json& t = ts[k];
+                    JsonValue t = ts.at(k);
                     if (!t.is_object()) {
                         check.fail(tw, "must be an object with \"from\", \"to\", \"when\"");
                         continue;
                     }
                     checkKeys(t, {"from", "to", "when"}, tw, check);
                     AnimatorController::Transition tr;
-                    tr.from = t.contains("from") && t["from"].is_string() ? ctl->stateIndex(t["from"].get<std::string>()) : -1;
-                    tr.to = t.contains("to") && t["to"].is_string() ? ctl->stateIndex(t["to"].get<std::string>()) : -1;
+                    tr.from = t.contains("from") && t["from"].is_string() ? ctl->stateIndex(t["from"].text()) : -1;
+                    tr.to = t.contains("to") && t["to"].is_string() ? ctl->stateIndex(t["to"].text()) : -1;
                     if (tr.from < 0) check.fail(tw + ".from", "names no state of this controller");
                     if (tr.to < 0) check.fail(tw + ".to", "names no state of this controller");
                     if (t.contains("when")) {
@@ -235,7 +237,7 @@ struct Parser {
                                 int fi = ctl->flagIndex(c.key());
                                 if (fi < 0) check.fail(tw + ".when", "unknown flag " + inQuotes(c.key()));
                                 else if (!c.value().is_boolean()) check.fail(tw + ".when." + inQuotes(c.key()), "must be true or false");
-                                else tr.when.emplace_back(fi, c.value().get<bool>());
+                                else tr.when.emplace_back(fi, c.value().boolean());
                             }
                     }
                     ctl->transitions.push_back(std::move(tr));
@@ -252,23 +254,23 @@ struct Parser {
     }
 
     // ---- objects: first pass, structure and ids
-    void collect(const json& list, int parent, bool isTemplate, const std::string& prefix) {
+    void collect(JsonValue list, int parent, bool isTemplate, const std::string& prefix) {
         if (!list.is_array()) return check.fail(prefix, "must be a list of objects");
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const json& o = list[i];
+            JsonValue o = list.at(i);
             // The whole path from the root, so a fault in a child says whose child it is.
             std::string w = (parent >= 0 ? where[static_cast<std::size_t>(parent)] + " > " : std::string()) + prefix +
                             "[" + std::to_string(i) + "]";
-            if (!o.is_object() || !o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
+            if (!o.is_object() || !o.contains("name") || !o["name"].is_string() || o["name"].text().empty()) {
                 check.fail(w, "an object needs a \"name\" (non-empty text)");
                 continue;
             }
-            std::string name = o["name"].get<std::string>();
+            std::string_view name = o["name"].text();
             w += ' ';
             w += inQuotes(name);
-            std::string id = name;
+            std::string_view id = name;
             if (o.contains("id")) {
-                if (o["id"].is_string() && !o["id"].get<std::string>().empty()) id = o["id"].get<std::string>();
+                if (o["id"].is_string() && !o["id"].text().empty()) id = o["id"].text();
                 else check.fail(w, "\"id\" must be a non-empty text");
             }
             int index = static_cast<int>(scene.objects.size());
@@ -280,46 +282,46 @@ struct Parser {
             d.isTemplate = isTemplate;
             scene.objects.push_back(std::move(d));
             where.push_back(w);
-            source.push_back(&o);
+            source.push_back(o);
             if (o.contains("children")) collect(o["children"], index, isTemplate, "children");
         }
     }
 
-    int resolveObject(const json& j, const std::string& w, bool& bad) {
+    int resolveObject(JsonValue j, const std::string& w, bool& bad) {
         if (j.is_null()) return -1;
         if (!j.is_string()) {
             bad = true;
             check.fail(w, "must be the id of an object (text) or null");
             return -1;
         }
-        auto it = ids.find(j.get<std::string>());
+        auto it = ids.find(j.text());
         if (it == ids.end()) {
             bad = true;
-            check.fail(w, "no object with id " + inQuotes(j.get<std::string>()));
+            check.fail(w, "no object with id " + inQuotes(j.text()));
             return -1;
         }
         return it->second;
     }
 
-    bool resolveAsset(const json& j, AssetKind kind, const std::string& w, std::string& out) {
+    bool resolveAsset(JsonValue j, AssetKind kind, const std::string& w, std::string& out) {
         if (j.is_null()) return true;
         static const char* kinds[] = {"clip", "picture", "video"};
         if (!j.is_string()) {
             check.fail(w, std::string("must be the name of a ") + kinds[static_cast<int>(kind)] + " (text) or null");
             return false;
         }
-        if (!assetNames.count(assetKey(kind, j.get<std::string>()))) {
-            check.fail(w, std::string("no ") + kinds[static_cast<int>(kind)] + " named " + inQuotes(j.get<std::string>()) +
+        if (!namesOf(kind).count(j.text())) {
+            check.fail(w, std::string("no ") + kinds[static_cast<int>(kind)] + " named " + inQuotes(j.text()) +
                               " in this file's assets");
             return false;
         }
-        out = j.get<std::string>();
+        out = j.text();
         return true;
     }
 
     // ---- objects: second pass, contents
     void details(std::size_t index) {
-        const json& o = *source[index];
+        const JsonValue o = source[index];
         ObjectDesc& d = scene.objects[index];
         const std::string& w = where[index];
         checkKeys(o, {"name", "id", "tag", "shown", "keep", "position", "rotation", "collider", "body", "animator",
@@ -327,12 +329,12 @@ struct Parser {
                       "behaviours", "children"},
                   w, check);
         if (o.contains("tag")) {
-            if (o["tag"].is_string()) d.tag = o["tag"].get<std::string>();
+            if (o["tag"].is_string()) d.tag = o["tag"].text();
             else check.fail(w + ", tag", "must be text");
         }
         auto flag = [&](const char* key, bool& out) {
             if (!o.contains(key)) return;
-            if (o[key].is_boolean()) out = o[key].get<bool>();
+            if (o[key].is_boolean()) out = o[key].boolean();
             else check.fail(w + ", " + key, "must be true or false");
         };
         flag("shown", d.shown);
@@ -350,7 +352,7 @@ struct Parser {
         if (o.contains("video")) video(o["video"], d, w + ", video");
         if (o.contains("joystick")) {
             Joystick js;
-            const json& j = o["joystick"];
+            JsonValue j = o["joystick"];
             if (!j.is_object() || (j.contains("rect") && !readRect(j["rect"], js.rect)))
                 check.fail(w + ", joystick", "must be an object with an optional \"rect\": [x, y, w, h]");
             d.joystick = js;
@@ -358,7 +360,7 @@ struct Parser {
         if (o.contains("visual")) visual(o["visual"], d, w + ", visual");
         if (o.contains("camera")) {
             Camera cam;
-            const json& j = o["camera"];
+            JsonValue j = o["camera"];
             if (!j.is_object() || (j.contains("fov") && !j["fov"].is_number()))
                 check.fail(w + ", camera", "must be an object with an optional \"fov\" in degrees");
             else if (j.contains("fov")) cam.fieldOfView = j["fov"].get<float>();
@@ -371,7 +373,7 @@ struct Parser {
     }
 
     // ---- shown bindings: {"all": [...]}, {"any": [...]}, {"shown": ID}, {"field": "Class.field", "is": V}
-    void condition(const json& j, ObjectDesc& d, const std::string& w) {
+    void condition(JsonValue j, ObjectDesc& d, const std::string& w) {
         static const std::string form =
             "must be {\"all\": [...]}, {\"any\": [...]}, {\"shown\": id} or {\"field\": \"Class.field\", \"is\": value}";
         if (!j.is_object()) return check.fail(w, form);
@@ -384,13 +386,13 @@ struct Parser {
             if (all && any) return check.fail(w, "gives both \"all\" and \"any\"; nest one inside the other");
             const char* key = any ? "any" : "all";
             checkKeys(j, {key}, w, check);
-            const json& list = j[key];
+            JsonValue list = j[key];
             if (!list.is_array()) return check.fail(w + "." + key, "must be a list of conditions");
             node.op = any ? ShownCondition::Op::Any : ShownCondition::Op::All;
             nodes.push_back(node);
             d.shownWhenObjects.push_back(-1);
             for (std::size_t i = 0; i < list.size(); ++i)
-                condition(list[i], d, w + "." + key + "[" + std::to_string(i) + "]");
+                condition(list.at(i), d, w + "." + key + "[" + std::to_string(i) + "]");
             nodes[at].size = static_cast<std::uint32_t>(nodes.size() - at);
             return;
         }
@@ -402,10 +404,10 @@ struct Parser {
             if (object < 0) return check.fail(w + ".shown", "must be the id of an object");
             if (j.contains("is")) {
                 if (!j["is"].is_boolean()) return check.fail(w + ".is", "must be true or false");
-                node.expect = j["is"].get<bool>();
+                node.expect = j["is"].boolean();
             }
             if (j.contains("for")) {
-                const json& f = j["for"];
+                JsonValue f = j["for"];
                 if (!f.is_number() || f.get<double>() < 0 || f.get<double>() > 3600)
                     return check.fail(w + ".for", "must be a number of seconds, 0 to 3600");
                 node.after = f.get<float>();
@@ -421,9 +423,9 @@ struct Parser {
         d.shownWhenObjects.push_back(object);
     }
 
-    bool fieldCondition(const json& j, ShownCondition::Node& node, const std::string& w) {
+    bool fieldCondition(JsonValue j, ShownCondition::Node& node, const std::string& w) {
         const std::string fw = w + ".field";
-        std::string full = j["field"].is_string() ? j["field"].get<std::string>() : "";
+        std::string full(j["field"].text());
         auto dot = full.find('.');
         const ClassInfo* cls = dot == std::string::npos ? nullptr : Registry::global().find(full.substr(0, dot));
         if (!cls) {
@@ -449,14 +451,14 @@ struct Parser {
             check.fail(w, "needs \"is\": the value " + inQuotes(full) + " must have");
             return false;
         }
-        const json& is = j["is"];
+        JsonValue is = j["is"];
         if (fi->kind == FieldKind::Bool) {
             if (!is.is_boolean()) {
                 check.fail(w + ".is", inQuotes(full) + " is true or false, got " + is.dump());
                 return false;
             }
             node.op = ShownCondition::Op::Flag;
-            node.expect = is.get<bool>();
+            node.expect = is.boolean();
             return true;
         }
         const bool whole = is.is_number_integer() && !(is.is_number_unsigned() && is.get<std::uint64_t>() > std::uint64_t(INT64_MAX));
@@ -470,33 +472,34 @@ struct Parser {
         return true;
     }
 
-    void collider(const json& j, ObjectDesc& d, const std::string& w) {
+    void collider(JsonValue j, ObjectDesc& d, const std::string& w) {
         Collider c;
         if (!j.is_object()) return check.fail(w, "must be an object");
         checkKeys(j, {"size", "center", "trigger", "flat"}, w, check);
         if (j.contains("size") && !readVec3(j["size"], c.size)) check.fail(w + ".size", "must be [x, y, z]");
         if (j.contains("center") && !readVec3(j["center"], c.center)) check.fail(w + ".center", "must be [x, y, z]");
         if (j.contains("trigger")) {
-            if (j["trigger"].is_boolean()) c.trigger = j["trigger"].get<bool>();
+            if (j["trigger"].is_boolean()) c.trigger = j["trigger"].boolean();
             else check.fail(w + ".trigger", "must be true or false");
         }
         if (j.contains("flat")) {
-            if (j["flat"].is_boolean()) c.flat = j["flat"].get<bool>();
+            if (j["flat"].is_boolean()) c.flat = j["flat"].boolean();
             else check.fail(w + ".flat", "must be true or false");
         }
         d.collider = c;
     }
 
-    void animator(const json& j, ObjectDesc& d, const std::string& w) {
+    void animator(JsonValue j, ObjectDesc& d, const std::string& w) {
         if (!j.is_object() || !j.contains("controller") || !j["controller"].is_string())
             return check.fail(w, "needs \"controller\": the name of one of this file's animators");
         checkKeys(j, {"controller", "speeds"}, w, check);
-        d.animator = animatorIndex(j["controller"].get<std::string>());
-        if (d.animator < 0) return check.fail(w, "no animator named " + inQuotes(j["controller"].get<std::string>()));
+        d.animator = animatorIndex(j["controller"].text());
+        if (d.animator < 0) return check.fail(w, "no animator named " + inQuotes(j["controller"].text()));
         if (j.contains("speeds")) {
             const auto& ctl = *scene.animators[static_cast<std::size_t>(d.animator)];
             if (!j["speeds"].is_object()) return check.fail(w + ".speeds", "must be an object of state -> speed");
-            for (auto s = j["speeds"].begin(); s != j["speeds"].end(); ++s) {
+            const JsonValue speeds = j["speeds"];
+            for (auto s = speeds.begin(); s != speeds.end(); ++s) {
                 int si = ctl.stateIndex(s.key());
                 if (si < 0) check.fail(w + ".speeds", "controller " + inQuotes(ctl.name) + " has no state " + inQuotes(s.key()));
                 else if (!s.value().is_number()) check.fail(w + ".speeds." + inQuotes(s.key()), "must be a number");
@@ -505,17 +508,17 @@ struct Parser {
         }
     }
 
-    void audio(const json& j, ObjectDesc& d, const std::string& w) {
+    void audio(JsonValue j, ObjectDesc& d, const std::string& w) {
         AudioSource s;
         if (!j.is_object()) return check.fail(w, "must be an object");
         checkKeys(j, {"clip", "playOnShow", "loop", "volume"}, w, check);
         if (j.contains("clip")) resolveAsset(j["clip"], AssetKind::Clip, w + ".clip", d.sourceClip);
         if (j.contains("playOnShow")) {
-            if (j["playOnShow"].is_boolean()) s.playOnShow = j["playOnShow"].get<bool>();
+            if (j["playOnShow"].is_boolean()) s.playOnShow = j["playOnShow"].boolean();
             else check.fail(w + ".playOnShow", "must be true or false");
         }
         if (j.contains("loop")) {
-            if (j["loop"].is_boolean()) s.loop = j["loop"].get<bool>();
+            if (j["loop"].is_boolean()) s.loop = j["loop"].boolean();
             else check.fail(w + ".loop", "must be true or false");
         }
         if (j.contains("volume")) {
@@ -525,12 +528,12 @@ struct Parser {
         d.source = s;
     }
 
-    void label(const json& j, ObjectDesc& d, const std::string& w) {
+    void label(JsonValue j, ObjectDesc& d, const std::string& w) {
         Label l;
         if (!j.is_object()) return check.fail(w, "must be an object");
         checkKeys(j, {"text", "rect", "size", "color", "align"}, w, check);
         if (j.contains("text")) {
-            if (j["text"].is_string()) l.text = j["text"].get<std::string>();
+            if (j["text"].is_string()) l.text = j["text"].text();
             else check.fail(w + ".text", "must be text");
         }
         if (j.contains("rect") && !readRect(j["rect"], l.rect)) check.fail(w + ".rect", "must be [x, y, w, h]");
@@ -540,7 +543,7 @@ struct Parser {
         }
         if (j.contains("color") && !readColor(j["color"], l.color)) check.fail(w + ".color", "must be \"#rrggbb\" or \"#rrggbbaa\"");
         if (j.contains("align")) {
-            std::string a = j["align"].is_string() ? j["align"].get<std::string>() : "";
+            std::string_view a = j["align"].text();
             if (a == "left") l.align = -1;
             else if (a == "center") l.align = 0;
             else if (a == "right") l.align = 1;
@@ -549,7 +552,7 @@ struct Parser {
         d.label = l;
     }
 
-    void picture(const json& j, ObjectDesc& d, const std::string& w) {
+    void picture(JsonValue j, ObjectDesc& d, const std::string& w) {
         Picture p;
         if (!j.is_object()) return check.fail(w, "must be an object");
         checkKeys(j, {"picture", "rect", "color"}, w, check);
@@ -559,7 +562,7 @@ struct Parser {
         d.picture = p;
     }
 
-    void video(const json& j, ObjectDesc& d, const std::string& w) {
+    void video(JsonValue j, ObjectDesc& d, const std::string& w) {
         VideoPlayer v;
         if (!j.is_object()) return check.fail(w, "must be an object");
         checkKeys(j, {"clip", "rect"}, w, check);
@@ -568,7 +571,7 @@ struct Parser {
         d.video = std::move(v);
     }
 
-    void visual(const json& j, ObjectDesc& d, const std::string& w) {
+    void visual(JsonValue j, ObjectDesc& d, const std::string& w) {
         Visual v;
         if (!j.is_object()) return check.fail(w, "must be an object");
         checkKeys(j, {"shape", "size", "color"}, w, check);
@@ -578,7 +581,7 @@ struct Parser {
                 {"car", Visual::Shape::Car},   {"lamp", Visual::Shape::Lamp}, {"plane", Visual::Shape::Plane}};
             bool found = false;
             for (const auto& [n, s] : shapes)
-                if (j["shape"].is_string() && j["shape"].get<std::string>() == n) {
+                if (j["shape"].is_string() && j["shape"].text() == n) {
                     v.shape = s;
                     found = true;
                 }
@@ -589,7 +592,7 @@ struct Parser {
         d.visual = v;
     }
 
-    void button(const json& j, ObjectDesc& d, const std::string& w) {
+    void button(JsonValue j, ObjectDesc& d, const std::string& w) {
         Button b;
         if (!j.is_object()) return check.fail(w, "must be an object");
         checkKeys(j, {"rect", "color", "onClick", "onDown", "onUp"}, w, check);
@@ -598,7 +601,7 @@ struct Parser {
         const char* lists[] = {"onClick", "onDown", "onUp"};
         for (int k = 0; k < 3; ++k) {
             if (!j.contains(lists[k])) continue;
-            const json& ls = j[lists[k]];
+            JsonValue ls = j[lists[k]];
             std::string lw = w + "." + lists[k];
             if (!ls.is_array()) {
                 check.fail(lw, "must be a list of {\"target\": id, \"call\": \"Class.Handler\"}");
@@ -606,7 +609,7 @@ struct Parser {
             }
             for (std::size_t i = 0; i < ls.size(); ++i) {
                 std::string iw = lw + "[" + std::to_string(i) + "]";
-                const json& l = ls[i];
+                JsonValue l = ls.at(i);
                 if (!l.is_object() || !l.contains("target") || !l.contains("call") || !l["call"].is_string()) {
                     check.fail(iw, "must be {\"target\": id, \"call\": \"Class.Handler\"}");
                     continue;
@@ -619,7 +622,7 @@ struct Parser {
                     check.fail(iw + ".target", "a listener needs a target object");
                     continue;
                 }
-                std::string call = l["call"].get<std::string>();
+                std::string_view call = l["call"].text();
                 auto dot = call.find('.');
                 const ClassInfo* cls = dot == std::string::npos ? nullptr : Registry::global().find(call.substr(0, dot));
                 if (!cls) {
@@ -652,39 +655,39 @@ struct Parser {
             case FieldKind::Source: return o.source.has_value();
             case FieldKind::Picture: return o.picture.has_value();
             case FieldKind::Video: return o.video.has_value();
-            case FieldKind::Button: return o.button.has_value() || (source[static_cast<std::size_t>(index)]->contains("button"));
+            case FieldKind::Button: return o.button.has_value() || source[static_cast<std::size_t>(index)].contains("button");
             case FieldKind::Joystick: return o.joystick.has_value();
             default: return true;
         }
     }
 
-    void behaviours(const json& list, ObjectDesc& d, const std::string& w) {
+    void behaviours(JsonValue list, ObjectDesc& d, const std::string& w) {
         if (!list.is_array()) return check.fail(w + ", behaviours", "must be a list");
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const json& b = list[i];
+            JsonValue b = list.at(i);
             std::string bw = w + ", behaviours[" + std::to_string(i) + "]";
             if (!b.is_object() || !b.contains("class") || !b["class"].is_string()) {
                 check.fail(bw, "needs \"class\": a behaviour class name");
                 continue;
             }
             checkKeys(b, {"class", "fields"}, bw, check);
-            std::string cname = b["class"].get<std::string>();
+            std::string_view cname = b["class"].text();
             const ClassInfo* cls = Registry::global().find(cname);
             if (!cls) {
                 check.fail(bw, "unknown behaviour class " + inQuotes(cname));
                 continue;
             }
-            bw = w + ", behaviour " + cname;
+            bw = w + ", behaviour " + cls->name;
             BehaviourDesc bd;
             bd.cls = cls;
             if (b.contains("fields")) {
-                const json& fs = b["fields"];
+                JsonValue fs = b["fields"];
                 if (!fs.is_object()) check.fail(bw, "\"fields\" must be an object of field name -> value");
                 for (auto f = fs.begin(); fs.is_object() && f != fs.end(); ++f) {
                     std::string fw = bw + ", field " + inQuotes(f.key());
                     const FieldInfo* fi = cls->field(f.key());
                     if (!fi) {
-                        check.fail(fw, "class " + cname + " has no such field");
+                        check.fail(fw, "class " + cls->name + " has no such field");
                         continue;
                     }
                     if (fi->role == FieldRole::Shared) {
@@ -699,7 +702,7 @@ struct Parser {
         }
     }
 
-    bool fieldValue(const json& j, const FieldInfo& fi, const std::string& w, ValueDesc& out) {
+    bool fieldValue(JsonValue j, const FieldInfo& fi, const std::string& w, ValueDesc& out) {
         auto wrong = [&] {
             check.fail(w, "must be a " + std::string(toString(fi.kind)) + ", got " + j.dump());
             return false;
@@ -707,7 +710,7 @@ struct Parser {
         switch (fi.kind) {
             case FieldKind::Bool:
                 if (!j.is_boolean()) return wrong();
-                out.value = j.get<bool>();
+                out.value = j.boolean();
                 return true;
             case FieldKind::Int:
             case FieldKind::Long: {
@@ -726,7 +729,7 @@ struct Parser {
                 return true;
             case FieldKind::String:
                 if (!j.is_string()) return wrong();
-                out.value = j.get<std::string>();
+                out.value = std::string(j.text());
                 return true;
             case FieldKind::Vec3: {
                 Vec3 v;
@@ -760,22 +763,22 @@ struct Parser {
 
 }  // namespace
 
-std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesystem::path& file,
-                                      std::string_view sceneName, std::string& error) {
-    Checker check(file.string());
-    json root;
+namespace {
+
+/// Why a text that JsonTree refused is not a scene file: too deep, or not JSON, in words
+/// that say where. Only a refused file comes here, so the text is read a second time.
+std::string whyNotJson(std::string_view text, Checker& check) {
     if (std::size_t at = nestsDeeperThan(text, kMaxNesting); at != std::string_view::npos) {
         check.fail(position(text, at), "nested deeper than " + std::to_string(kMaxNesting) + " levels of brackets");
-        error = check.message();
-        return nullptr;
+        return check.message();
     }
     try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+        const nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end());
+        (void)parsed;
+    } catch (const nlohmann::json::parse_error& e) {
         check.fail(position(text, e.byte == 0 ? 0 : e.byte - 1), std::string("not valid JSON (") + e.what() + ")");
-        error = check.message();
-        return nullptr;
-    } catch (const json::exception& e) {
+        return check.message();
+    } catch (const nlohmann::json::exception& e) {
         // A number too large for a double, such as 1e309: the library says which, not where.
         std::string what = e.what();
         std::string place;
@@ -785,9 +788,24 @@ std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesyst
             if (auto at = text.find(std::string_view(what).substr(open + 1, close - open - 1)); at != std::string_view::npos)
                 place = position(text, at);
         check.fail(place, "not valid JSON (" + what + ")");
-        error = check.message();
+        return check.message();
+    }
+    // Both readers take the same grammar, so the library finds the fault the tree did.
+    check.fail("", "not valid JSON");
+    return check.message();
+}
+
+}  // namespace
+
+std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesystem::path& file,
+                                      std::string_view sceneName, std::string& error) {
+    Checker check(file.string());
+    JsonTree tree;
+    if (!tree.parse(text, kMaxNesting)) {
+        error = whyNotJson(text, check);
         return nullptr;
     }
+    const JsonValue root = tree.root();
     auto scene = std::make_unique<SceneDesc>();
     scene->name = std::string(sceneName);
     scene->file = file;
@@ -797,7 +815,7 @@ std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesyst
         return nullptr;
     }
     checkKeys(root, {"scene", "assets", "animators", "objects", "templates"}, "", check);
-    if (root.contains("scene") && (!root["scene"].is_string() || root["scene"].get<std::string>() != sceneName))
+    if (root.contains("scene") && (!root["scene"].is_string() || root["scene"].text() != sceneName))
         check.fail("scene", "names " + root["scene"].dump() + " but the file is for scene " + inQuotes(sceneName));
     Parser p{*scene, check, {}, {}, {}, {}};
     if (root.contains("assets")) p.assets(root["assets"]);
@@ -807,9 +825,9 @@ std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesyst
     for (std::size_t i = 0; i < scene->objects.size(); ++i) p.details(i);
     // Behaviours before buttons: a listener must find the behaviour it calls.
     for (std::size_t i = 0; i < scene->objects.size(); ++i)
-        if (p.source[i]->contains("behaviours")) p.behaviours((*p.source[i])["behaviours"], scene->objects[i], p.where[i]);
+        if (p.source[i].contains("behaviours")) p.behaviours(p.source[i]["behaviours"], scene->objects[i], p.where[i]);
     for (std::size_t i = 0; i < scene->objects.size(); ++i)
-        if (p.source[i]->contains("button")) p.button((*p.source[i])["button"], scene->objects[i], p.where[i] + ", button");
+        if (p.source[i].contains("button")) p.button(p.source[i]["button"], scene->objects[i], p.where[i] + ", button");
     if (!check.ok()) {
         error = check.message();
         return nullptr;
@@ -818,6 +836,32 @@ std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesyst
 }
 
 // ---------------------------------------------------------------- library
+
+namespace {
+
+/// The whole of a file, read in large pieces straight into `out`.
+bool readWhole(const std::filesystem::path& file, std::string& out) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    std::size_t used = 0;
+    struct stat info {};
+    // One more than the size, so that the first read already meets the end.
+    std::size_t first = ::fstat(::fileno(f), &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1
+                                                                              : std::size_t{64 * 1024};
+    for (std::size_t want = first;; want *= 2) {
+        out.resize(used + want);
+        const std::size_t got = std::fread(out.data() + used, 1, want, f);
+        used += got;
+        if (got < want) break;
+    }
+    out.resize(used);
+    const bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
 
 SceneLibrary::SceneLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
@@ -845,14 +889,12 @@ const SceneDesc* SceneLibrary::prepare(std::string_view name, std::string& error
         return nullptr;
     }
     auto file = folder_ / (std::string(name) + ".json");
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (!in && !in.eof()) {
+    std::string text;
+    if (!readWhole(file, text)) {
         error = file.string() + ": cannot be read";
         return nullptr;
     }
-    auto desc = parseScene(buffer.str(), file, name, error);
+    auto desc = parseScene(text, file, name, error);
     if (!desc) return nullptr;
     const SceneDesc* out = desc.get();
     cache_.emplace(std::string(name), std::move(desc));
