@@ -3,8 +3,10 @@
 #include "platform/json_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -122,8 +124,20 @@ public:
     }
 
 private:
+    // What a byte is, looked up rather than tested: most of a text is spaces and plain letters.
+    enum : std::uint8_t { kOther = 0, kSpace = 1, kPlain = 2 };
+    static constexpr std::array<std::uint8_t, 256> kBytes = [] {
+        std::array<std::uint8_t, 256> t{};
+        for (int c = 0x20; c < 0x80; ++c) t[static_cast<std::size_t>(c)] = kPlain;  // in a string, as it is
+        t['"'] = t['\\'] = kOther;
+        t[' '] |= kSpace;
+        t['\n'] = t['\r'] = t['\t'] = kSpace;
+        return t;
+    }();
+    static bool is(char c, std::uint8_t what) { return (kBytes[static_cast<unsigned char>(c)] & what) != 0; }
+
     void space() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        while (p_ != end_ && is(*p_, kSpace)) ++p_;
     }
 
     bool value() {
@@ -210,8 +224,6 @@ private:
         }
     }
 
-    static bool plain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
-
     /// The length of the well-formed UTF-8 sequence at p_ (the library's table), or 0.
     std::size_t sequence() const {
         const auto at = [this](std::ptrdiff_t k) { return static_cast<unsigned char>(p_[k]); };
@@ -290,7 +302,7 @@ private:
         const std::size_t at = chars.size();
         for (;;) {
             const char* run = p_;
-            while (p_ != end_ && plain(static_cast<unsigned char>(*p_))) ++p_;
+            while (p_ != end_ && is(*p_, kPlain)) ++p_;
             chars.append(run, p_);
             if (p_ == end_) return false;
             const auto c = static_cast<unsigned char>(*p_);
@@ -407,29 +419,61 @@ private:
     Builder& out_;
 };
 
-nlohmann::json toJson(const Node* base, const Node& n) {
-    switch (n.kind) {
-        case Kind::Null: return nullptr;
-        case Kind::Bool: return n.number.b;
-        case Kind::Integer: return n.number.i;
-        case Kind::Unsigned: return n.number.u;
-        case Kind::Float: return n.number.f;
-        case Kind::String: return std::string(n.text);
-        case Kind::Array: {
-            nlohmann::json a = nlohmann::json::array();
-            for (std::uint32_t k = 0; k < n.count; ++k) a.push_back(toJson(base, base[n.first + k]));
-            return a;
-        }
-        case Kind::Object: {
-            nlohmann::json o = nlohmann::json::object();
-            for (std::uint32_t k = 0; k < n.count; ++k) {
-                const Node& m = base[n.first + k];
-                o[std::string(m.key)] = toJson(base, m);
-            }
-            return o;
+// Written as nlohmann's dump() writes: no spaces, members in the tree's (the library's)
+// order, the same escapes, and reals in the library's own shortest form.
+void writeText(std::string& out, std::string_view s) {
+    out += '"';
+    for (const char ch : s) {
+        switch (ch) {
+            case '\b': out += "\\b"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\f': out += "\\f"; break;
+            case '\r': out += "\\r"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (static_cast<unsigned char>(ch) < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(ch));
+                    out += buf;
+                } else {
+                    out += ch;
+                }
         }
     }
-    return nullptr;
+    out += '"';
+}
+
+void write(std::string& out, const Node* base, const Node& n) {
+    char digits[24];
+    switch (n.kind) {
+        case Kind::Null: out += "null"; return;
+        case Kind::Bool: out += n.number.b ? "true" : "false"; return;
+        case Kind::Integer: out.append(digits, std::to_chars(digits, digits + sizeof digits, n.number.i).ptr); return;
+        case Kind::Unsigned: out.append(digits, std::to_chars(digits, digits + sizeof digits, n.number.u).ptr); return;
+        case Kind::Float: out += nlohmann::json(n.number.f).dump(); return;
+        case Kind::String: writeText(out, n.text); return;
+        case Kind::Array:
+            out += '[';
+            for (std::uint32_t k = 0; k < n.count; ++k) {
+                if (k) out += ',';
+                write(out, base, base[n.first + k]);
+            }
+            out += ']';
+            return;
+        case Kind::Object:
+            out += '{';
+            for (std::uint32_t k = 0; k < n.count; ++k) {
+                const Node& m = base[n.first + k];
+                if (k) out += ',';
+                writeText(out, m.key);
+                out += ':';
+                write(out, base, m);
+            }
+            out += '}';
+            return;
+    }
 }
 
 }  // namespace
@@ -463,7 +507,12 @@ JsonValue::iterator JsonValue::end() const {
     return {base_, base_ + n_->first + n_->count};
 }
 
-std::string JsonValue::dump() const { return n_ ? toJson(base_, *n_).dump() : std::string("null"); }
+std::string JsonValue::dump() const {
+    std::string out;
+    if (n_) write(out, base_, *n_);
+    else out = "null";
+    return out;
+}
 
 bool JsonTree::parse(std::string_view text, std::size_t maxDepth) {
     chars_.clear();

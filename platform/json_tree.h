@@ -40,6 +40,8 @@ class JsonValue {
 public:
     JsonValue() = default;
 
+    /// True for a value that is there (a null one too), false for a member looked up and missing.
+    bool exists() const { return n_ != nullptr; }
     bool is_null() const { return kind() == Kind::Null; }
     bool is_boolean() const { return kind() == Kind::Bool; }
     bool is_number() const { return kind() == Kind::Integer || kind() == Kind::Unsigned || kind() == Kind::Float; }

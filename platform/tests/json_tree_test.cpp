@@ -97,6 +97,7 @@ const Text kTexts[] = {
     {"TinyAndHugeReals", R"([1e-320, 5e-324, 1e-400, 1.7976931348623157e308, 4.9406564584124654e-324])"},
     {"RealsThatRoundHard", R"([0.1, 0.30000000000000004, 2.2250738585072011e-308, 9007199254740993, 1.00000000000000011102230246251565404236316680908203125])"},
     {"Escapes", R"(["a\"b\\c\/d\be\ff\ng\rh\ti", "\u0041\u00e9\u3042\uD83D\uDE00", "\u0000 nul"])"},
+    {"ControlCharactersWrittenOut", R"({"k\n\u0001": ["\u001f\u007f", "\u0008\u000b", "a/b"]})"},
     {"RawUtf8", "[\"駅 の ホーム\", \"\xc3\xa9\", \"\xf0\x9f\x98\x80\", \"\xed\x9f\xbf\", \"\xee\x80\x80\", \"\x7f\"]"},
     {"DuplicateNamesKeepTheLast", R"({"b": 1, "a": 2, "b": 3, "c": {"x": 1, "x": [2]}})"},
     {"NamesOutOfOrder", R"({"zeta": 1, "Alpha": 2, "alpha": 3, "": 4, "\u00e9": 5, "e": 6, "ab": 7, "a": 8})"},
