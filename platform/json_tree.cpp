@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -22,19 +23,24 @@ namespace {
 class Builder {
 public:
     Builder(std::string& chars, std::vector<Node>& nodes, std::size_t maxDepth)
-        : chars_(chars), nodes_(nodes), maxDepth_(maxDepth) {
+        : chars_(chars.data()), room_(chars.size()), nodes_(nodes), maxDepth_(maxDepth) {
         stack_.reserve(256);
         open_.reserve(64);
     }
 
-    /// Where strings are unescaped into. Its reserve is the text's length, and unescaped
-    /// text is never longer than its source: so it never moves, and views into it hold.
-    std::string& chars() { return chars_; }
+    /// Where the next string is unescaped into. The room is the text's length, and unescaped
+    /// text is never longer than its source, so the strings of a whole text fit.
+    char* cursor() { return chars_ + used_; }
+    /// The string written from `start` (a cursor) up to `end`.
+    std::string_view written(char* start, char* end) {
+        used_ = static_cast<std::size_t>(end - chars_);
+        return {start, static_cast<std::size_t>(end - start)};
+    }
     bool keep(std::string_view s, std::string_view& out) {
-        if (s.size() > chars_.capacity() - chars_.size()) return false;  // cannot be: stop
-        const std::size_t at = chars_.size();
-        chars_.append(s);
-        out = std::string_view(chars_).substr(at, s.size());
+        if (s.size() > room_ - used_) return false;  // cannot be: stop
+        char* start = cursor();
+        std::memcpy(start, s.data(), s.size());
+        out = written(start, start + s.size());
         return true;
     }
 
@@ -92,7 +98,7 @@ public:
     }
 
     void reset() {
-        chars_.clear();
+        used_ = 0;
         nodes_.clear();
         stack_.clear();
         open_.clear();
@@ -100,7 +106,9 @@ public:
     }
 
 private:
-    std::string& chars_;
+    char* const chars_;
+    const std::size_t room_;
+    std::size_t used_ = 0;
     std::vector<Node>& nodes_;
     const std::size_t maxDepth_;
     std::vector<Node> stack_;
@@ -252,19 +260,19 @@ private:
         return v;
     }
 
-    bool escape(std::string& chars) {
+    bool escape(char*& out) {
         ++p_;  // the backslash
         if (p_ == end_) return false;
         const char c = *p_++;
         switch (c) {
-            case '"': chars += '"'; return true;
-            case '\\': chars += '\\'; return true;
-            case '/': chars += '/'; return true;
-            case 'b': chars += '\b'; return true;
-            case 'f': chars += '\f'; return true;
-            case 'n': chars += '\n'; return true;
-            case 'r': chars += '\r'; return true;
-            case 't': chars += '\t'; return true;
+            case '"': *out++ = '"'; return true;
+            case '\\': *out++ = '\\'; return true;
+            case '/': *out++ = '/'; return true;
+            case 'b': *out++ = '\b'; return true;
+            case 'f': *out++ = '\f'; return true;
+            case 'n': *out++ = '\n'; return true;
+            case 'r': *out++ = '\r'; return true;
+            case 't': *out++ = '\t'; return true;
             case 'u': break;
             default: return false;
         }
@@ -277,7 +285,7 @@ private:
             if (low < 0xdc00 || low > 0xdfff) return false;
             cp = 0x10000 + ((cp - 0xd800) << 10) + (low - 0xdc00);
         }
-        const auto byte = [&chars](int b) { chars += static_cast<char>(b); };
+        const auto byte = [&out](int b) { *out++ = static_cast<char>(b); };
         if (cp < 0x80) {
             byte(cp);
         } else if (cp < 0x800) {
@@ -298,26 +306,28 @@ private:
 
     bool string(std::string_view& out) {
         ++p_;  // the opening quote
-        std::string& chars = out_.chars();
-        const std::size_t at = chars.size();
+        char* const start = out_.cursor();
+        char* w = start;
         for (;;) {
             const char* run = p_;
             while (p_ != end_ && is(*p_, kPlain)) ++p_;
-            chars.append(run, p_);
+            std::memcpy(w, run, static_cast<std::size_t>(p_ - run));
+            w += p_ - run;
             if (p_ == end_) return false;
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '"') break;
             if (c == '\\') {
-                if (!escape(chars)) return false;
+                if (!escape(w)) return false;
                 continue;
             }
             const std::size_t n = sequence();  // a control character gives 0 too
             if (n == 0) return false;
-            chars.append(p_, n);
+            std::memcpy(w, p_, n);
+            w += n;
             p_ += n;
         }
         ++p_;
-        out = std::string_view(chars).substr(at);
+        out = out_.written(start, w);
         return true;
     }
 
@@ -423,7 +433,12 @@ private:
 // order, the same escapes, and reals in the library's own shortest form.
 void writeText(std::string& out, std::string_view s) {
     out += '"';
-    for (const char ch : s) {
+    std::size_t plain = 0;  // start of the bytes not yet written, which need no escape
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char ch = s[i];
+        if (static_cast<unsigned char>(ch) >= 0x20 && ch != '"' && ch != '\\') continue;
+        out.append(s, plain, i - plain);
+        plain = i + 1;
         switch (ch) {
             case '\b': out += "\\b"; break;
             case '\t': out += "\\t"; break;
@@ -433,15 +448,12 @@ void writeText(std::string& out, std::string_view s) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
             default:
-                if (static_cast<unsigned char>(ch) < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(ch));
-                    out += buf;
-                } else {
-                    out += ch;
-                }
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(ch));
+                out += buf;
         }
     }
+    out.append(s, plain);
     out += '"';
 }
 
@@ -515,8 +527,7 @@ std::string JsonValue::dump() const {
 }
 
 bool JsonTree::parse(std::string_view text, std::size_t maxDepth) {
-    chars_.clear();
-    chars_.reserve(text.size());
+    chars_.assign(text.size(), '\0');
     nodes_.clear();
     nodes_.reserve(text.size() / 16 + 16);
     Builder builder(chars_, nodes_, maxDepth);
