@@ -16,14 +16,16 @@ namespace platform {
 using json_tree_detail::Kind;
 using json_tree_detail::Node;
 
+static_assert(sizeof(Node) == 32, "a node stays small: a scene file has thousands");
+
 namespace {
 
 /// Builds the nodes bottom-up: a value waits on a stack until its container closes, then
 /// the container's elements move to the tree together, so each container's are adjacent.
 class Builder {
 public:
-    Builder(std::string& chars, std::vector<Node>& nodes, std::size_t maxDepth)
-        : chars_(chars.data()), room_(chars.size()), nodes_(nodes), maxDepth_(maxDepth) {
+    Builder(char* chars, std::size_t room, std::vector<Node>& nodes, std::size_t maxDepth)
+        : chars_(chars), room_(room), nodes_(nodes), maxDepth_(maxDepth) {
         stack_.reserve(256);
         open_.reserve(64);
     }
@@ -47,11 +49,22 @@ public:
     Node* push(Kind kind) {
         Node& n = stack_.emplace_back();
         n.kind = kind;
-        n.key = key_;
-        key_ = {};
+        n.keyAt = keyAt_;
+        n.keyLength = keyLength_;
+        keyLength_ = 0;
         return &n;
     }
-    void key(std::string_view k) { key_ = k; }
+    void key(std::string_view k) {
+        keyAt_ = at(k);
+        keyLength_ = static_cast<std::uint32_t>(k.size());
+    }
+    /// Where a string written here starts among the characters.
+    std::uint32_t at(std::string_view s) const { return static_cast<std::uint32_t>(s.data() - chars_); }
+    void text(std::string_view s) {
+        Node* n = push(Kind::String);
+        n->first = at(s);
+        n->count = static_cast<std::uint32_t>(s.size());
+    }
 
     bool open(Kind kind) {
         if (open_.size() >= maxDepth_) return false;
@@ -68,7 +81,8 @@ public:
         auto last = stack_.end();
         if (stack_[at].kind == Kind::Object && last - first > 1) {
             // By name, a repeated name keeping its last value, as the library's map has it.
-            const auto byName = [](const Node& a, const Node& b) { return a.key < b.key; };
+            const auto name = [this](const Node& n) { return std::string_view(chars_ + n.keyAt, n.keyLength); };
+            const auto byName = [&name](const Node& a, const Node& b) { return name(a) < name(b); };
             if (last - first <= 16) {
                 for (auto i = first + 1; i != last; ++i)  // stable: equal names keep their order
                     for (auto j = i; j != first && byName(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
@@ -77,7 +91,7 @@ public:
             }
             auto out = first;
             for (auto i = first; i != last; ++i) {
-                if (i + 1 != last && i->key == (i + 1)->key) continue;
+                if (i + 1 != last && name(*i) == name(*(i + 1))) continue;
                 *out++ = *i;
             }
             last = out;
@@ -102,7 +116,7 @@ public:
         nodes_.clear();
         stack_.clear();
         open_.clear();
-        key_ = {};
+        keyLength_ = 0;
     }
 
 private:
@@ -113,7 +127,7 @@ private:
     const std::size_t maxDepth_;
     std::vector<Node> stack_;
     std::vector<std::uint32_t> open_;  ///< positions in stack_ of the open containers
-    std::string_view key_;
+    std::uint32_t keyAt_ = 0, keyLength_ = 0;  ///< the name of the member that comes next
 };
 
 /// A strict reader of the JSON grammar for the texts the game writes: it takes a text only
@@ -156,7 +170,7 @@ private:
             case '"': {
                 std::string_view s;
                 if (!string(s)) return false;
-                out_.push(Kind::String)->text = s;
+                out_.text(s);
                 return true;
             }
             case 't':
@@ -409,7 +423,7 @@ public:
     bool string(string_t& v) override {
         std::string_view kept;
         if (!out_.keep(v, kept)) return false;
-        out_.push(Kind::String)->text = kept;
+        out_.text(kept);
         return true;
     }
     bool binary(binary_t&) override { return false; }  // not in a JSON text
@@ -457,7 +471,7 @@ void writeText(std::string& out, std::string_view s) {
     out += '"';
 }
 
-void write(std::string& out, const Node* base, const Node& n) {
+void write(std::string& out, const Node* base, const char* chars, const Node& n) {
     char digits[24];
     switch (n.kind) {
         case Kind::Null: out += "null"; return;
@@ -465,12 +479,12 @@ void write(std::string& out, const Node* base, const Node& n) {
         case Kind::Integer: out.append(digits, std::to_chars(digits, digits + sizeof digits, n.number.i).ptr); return;
         case Kind::Unsigned: out.append(digits, std::to_chars(digits, digits + sizeof digits, n.number.u).ptr); return;
         case Kind::Float: out += nlohmann::json(n.number.f).dump(); return;
-        case Kind::String: writeText(out, n.text); return;
+        case Kind::String: writeText(out, std::string_view(chars + n.first, n.count)); return;
         case Kind::Array:
             out += '[';
             for (std::uint32_t k = 0; k < n.count; ++k) {
                 if (k) out += ',';
-                write(out, base, base[n.first + k]);
+                write(out, base, chars, base[n.first + k]);
             }
             out += ']';
             return;
@@ -479,9 +493,9 @@ void write(std::string& out, const Node* base, const Node& n) {
             for (std::uint32_t k = 0; k < n.count; ++k) {
                 const Node& m = base[n.first + k];
                 if (k) out += ',';
-                writeText(out, m.key);
+                writeText(out, std::string_view(chars + m.keyAt, m.keyLength));
                 out += ':';
-                write(out, base, m);
+                write(out, base, chars, m);
             }
             out += '}';
             return;
@@ -500,37 +514,40 @@ const Node* JsonValue::find(std::string_view key) const {
     if (!n_ || n_->kind != Kind::Object) return nullptr;
     // Members are few: a scan beats a search.
     for (const Node *m = base_ + n_->first, *end = m + n_->count; m != end; ++m)
-        if (m->key == key) return m;
+        if (m->keyLength == key.size() && std::string_view(chars_ + m->keyAt, m->keyLength) == key) return m;
     return nullptr;
 }
 
 JsonValue JsonValue::at(std::size_t index) const {
     if (!n_ || (n_->kind != Kind::Array && n_->kind != Kind::Object) || index >= n_->count) return {};
-    return {base_, base_ + n_->first + index};
+    return {base_, chars_, base_ + n_->first + index};
 }
 
 JsonValue::iterator JsonValue::begin() const {
-    if (!n_ || (n_->kind != Kind::Array && n_->kind != Kind::Object)) return {base_, nullptr};
-    return {base_, base_ + n_->first};
+    if (!n_ || (n_->kind != Kind::Array && n_->kind != Kind::Object)) return {base_, chars_, nullptr};
+    return {base_, chars_, base_ + n_->first};
 }
 
 JsonValue::iterator JsonValue::end() const {
-    if (!n_ || (n_->kind != Kind::Array && n_->kind != Kind::Object)) return {base_, nullptr};
-    return {base_, base_ + n_->first + n_->count};
+    if (!n_ || (n_->kind != Kind::Array && n_->kind != Kind::Object)) return {base_, chars_, nullptr};
+    return {base_, chars_, base_ + n_->first + n_->count};
 }
 
 std::string JsonValue::dump() const {
     std::string out;
-    if (n_) write(out, base_, *n_);
+    if (n_) write(out, base_, chars_, *n_);
     else out = "null";
     return out;
 }
 
 bool JsonTree::parse(std::string_view text, std::size_t maxDepth) {
-    chars_.assign(text.size(), '\0');
     nodes_.clear();
+    chars_.reset();
+    if (text.size() >= UINT32_MAX) return false;  // places are counted in 32 bits
+    // Left as they come: only the pages that strings are written to are ever touched.
+    chars_.reset(new char[text.size() + 1]);
     nodes_.reserve(text.size() / 16 + 16);
-    Builder builder(chars_, nodes_, maxDepth);
+    Builder builder(chars_.get(), text.size(), nodes_, maxDepth);
     if (Reader(text, builder).run() && builder.finish()) return true;
     builder.reset();
     LibraryEvents events(builder);
@@ -541,7 +558,7 @@ bool JsonTree::parse(std::string_view text, std::size_t maxDepth) {
 
 JsonValue JsonTree::root() const {
     if (nodes_.empty()) return {};
-    return {nodes_.data(), &nodes_.back()};
+    return {nodes_.data(), chars_.get(), &nodes_.back()};
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,17 +15,18 @@ namespace json_tree_detail {
 
 enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Float, String, Array, Object };
 
+/// 32 bytes: a scene file has thousands, and they are copied once as they are read.
 struct Node {
-    std::string_view key;   ///< the member's name, for a member of an object
-    std::string_view text;  ///< a string's value
+    std::uint32_t keyAt = 0;  ///< the member's name, for a member of an object: characters
+    std::uint32_t keyLength = 0;  ///< [keyAt, keyAt + keyLength) of the tree's
     union Number {
         bool b;
         std::int64_t i;
         std::uint64_t u;
         double f;
     } number{.u = 0};
-    std::uint32_t first = 0;  ///< a container's elements or members: nodes [first, first + count)
-    std::uint32_t count = 0;
+    std::uint32_t first = 0;  ///< a container's elements or members: nodes [first, first + count);
+    std::uint32_t count = 0;  ///< a string's characters [first, first + count)
     Kind kind = Kind::Null;
 };
 
@@ -58,7 +60,7 @@ public:
 
     bool contains(std::string_view key) const { return find(key) != nullptr; }
     /// The member of that name, or null.
-    JsonValue operator[](std::string_view key) const { return {base_, find(key)}; }
+    JsonValue operator[](std::string_view key) const { return {base_, chars_, find(key)}; }
     JsonValue operator[](const char* key) const { return (*this)[std::string_view(key)]; }
     /// An element of an array (or a member of an object, by position), or null.
     JsonValue at(std::size_t index) const;
@@ -76,15 +78,15 @@ public:
         }
     }
     /// A string's value (empty for anything else); it lives as long as the tree.
-    std::string_view text() const { return is_string() ? n_->text : std::string_view(); }
+    std::string_view text() const { return is_string() ? std::string_view(chars_ + n_->first, n_->count) : std::string_view(); }
     /// The value written out as nlohmann::json::dump() writes it.
     std::string dump() const;
 
     class iterator {
     public:
-        iterator(const Node* base, const Node* at) : base_(base), at_(at) {}
-        std::string_view key() const { return at_->key; }
-        JsonValue value() const { return {base_, at_}; }
+        iterator(const Node* base, const char* chars, const Node* at) : base_(base), chars_(chars), at_(at) {}
+        std::string_view key() const { return {chars_ + at_->keyAt, at_->keyLength}; }
+        JsonValue value() const { return {base_, chars_, at_}; }
         JsonValue operator*() const { return value(); }
         iterator& operator++() {
             ++at_;
@@ -94,6 +96,7 @@ public:
 
     private:
         const Node* base_;
+        const char* chars_;
         const Node* at_;
     };
     /// Over a container's elements or members; empty for anything else.
@@ -102,11 +105,12 @@ public:
 
 private:
     friend class JsonTree;
-    JsonValue(const Node* base, const Node* n) : base_(base), n_(n) {}
+    JsonValue(const Node* base, const char* chars, const Node* n) : base_(base), chars_(chars), n_(n) {}
     Kind kind() const { return n_ ? n_->kind : Kind::Null; }
     const Node* find(std::string_view key) const;
 
     const Node* base_ = nullptr;
+    const char* chars_ = nullptr;
     const Node* n_ = nullptr;
 };
 
@@ -114,14 +118,14 @@ private:
 /// refuses, this refuses, and then the library's own exception says why and where.
 class JsonTree {
 public:
-    /// Reads `text`; false (and an empty tree) when it is not one JSON value, or when its
-    /// arrays and objects nest deeper than `maxDepth`.
+    /// Reads `text`; false (and an empty tree) when it is not one JSON value, when its
+    /// arrays and objects nest deeper than `maxDepth`, or when it is 4 GB or more.
     bool parse(std::string_view text, std::size_t maxDepth);
     /// The value read; null before a successful parse.
     JsonValue root() const;
 
 private:
-    std::string chars_;  ///< every string and member name, unescaped
+    std::unique_ptr<char[]> chars_;  ///< every string and member name, unescaped
     std::vector<json_tree_detail::Node> nodes_;
 };
 
