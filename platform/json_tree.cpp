@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -347,6 +350,26 @@ private:
 
     static bool digit(char c) { return c >= '0' && c <= '9'; }
 
+    /// A real number's text read correctly rounded, as the library's strtod reads it; one
+    /// out of a double's range (or too long to be plain) goes back to the library.
+    static bool readReal(const char* first, const char* last, double& v) {
+#if defined(__cpp_lib_to_chars)
+        const auto [ptr, ec] = std::from_chars(first, last, v);
+        return ec == std::errc() && ptr == last;
+#else
+        // The browser's C++ library has no std::from_chars for reals: strtod, as the library.
+        char text[64];
+        const auto n = static_cast<std::size_t>(last - first);
+        if (n >= sizeof text) return false;
+        std::memcpy(text, first, n);
+        text[n] = '\0';
+        char* end = nullptr;
+        errno = 0;
+        v = std::strtod(text, &end);
+        return end == text + n && errno == 0 && std::isfinite(v);
+#endif
+    }
+
     bool number() {
         const char* start = p_;
         const bool minus = *p_ == '-';
@@ -371,10 +394,8 @@ private:
             real = true;
         }
         if (real) {
-            // Correctly rounded, as the library's strtod; out of a double's range goes back.
             double v = 0;
-            const auto [ptr, ec] = std::from_chars(start, p_, v);
-            if (ec != std::errc() || ptr != p_) return false;
+            if (!readReal(start, p_, v)) return false;
             out_.push(Kind::Float)->number.f = v;
             return true;
         }
