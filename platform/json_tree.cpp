@@ -84,14 +84,7 @@ public:
         auto last = stack_.end();
         if (stack_[at].kind == Kind::Object && last - first > 1) {
             // By name, a repeated name keeping its last value, as the library's map has it.
-            const auto name = [this](const Node& n) { return std::string_view(chars_ + n.keyAt, n.keyLength); };
-            const auto byName = [&name](const Node& a, const Node& b) { return name(a) < name(b); };
-            if (last - first <= 16) {
-                for (auto i = first + 1; i != last; ++i)  // stable: equal names keep their order
-                    for (auto j = i; j != first && byName(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
-            } else {
-                std::stable_sort(first, last, byName);
-            }
+            sortByName(&*first, static_cast<std::size_t>(last - first));
             auto out = first;
             for (auto i = first; i != last; ++i) {
                 if (i + 1 != last && name(*i) == name(*(i + 1))) continue;
@@ -105,6 +98,25 @@ public:
         nodes_.insert(nodes_.end(), first, last);
         stack_.resize(at + 1);
         return true;
+    }
+
+    std::string_view name(const Node& n) const { return {chars_ + n.keyAt, n.keyLength}; }
+
+    /// A stable sort (equal names keep their order): insertion for the few members most
+    /// objects have, merging halves through a buffer of the builder's own for more.
+    void sortByName(Node* a, std::size_t n) {
+        const auto byName = [this](const Node& x, const Node& y) { return name(x) < name(y); };
+        if (n <= 16) {
+            for (std::size_t i = 1; i < n; ++i)
+                for (std::size_t j = i; j > 0 && byName(a[j], a[j - 1]); --j) std::swap(a[j], a[j - 1]);
+            return;
+        }
+        const std::size_t half = n / 2;
+        sortByName(a, half);
+        sortByName(a + half, n - half);
+        if (merged_.size() < n) merged_.resize(n);
+        std::merge(a, a + half, a + half, a + n, merged_.begin(), byName);
+        std::copy(merged_.begin(), merged_.begin() + static_cast<std::ptrdiff_t>(n), a);
     }
 
     /// After the whole text: the root goes last in the tree.
@@ -130,6 +142,7 @@ private:
     const std::size_t maxDepth_;
     std::vector<Node> stack_;
     std::vector<std::uint32_t> open_;  ///< positions in stack_ of the open containers
+    std::vector<Node> merged_;         ///< where sortByName merges
     std::uint32_t keyAt_ = 0, keyLength_ = 0;  ///< the name of the member that comes next
 };
 

@@ -39,7 +39,7 @@ out=$(printf 'frames 1\n' | run sim --scene InstalledOnly 2>&1) || true
 grep -q '"event":"scene","name":"InstalledOnly"' <<<"$out" || fail "the installed scene folder was not used: $out"
 
 # A picture is drawn by the desktop binary that standclear hands it to: the installed one.
-run shot --scene InstalledOnly --frames 1 --size 64x36 -o "$work/shot.png" || fail "the installed binary drew no picture"
+run shot --scene InstalledOnly --frames 1 -o "$work/shot.png" || fail "the installed binary drew no picture"
 [[ $(head -c 4 "$work/shot.png" | od -An -c | tr -d ' ') == '211PNG' ]] || fail "the shot is not a PNG"
 
 echo "install_run: installed into $prefix and played from outside the source tree"
