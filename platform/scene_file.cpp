@@ -1023,7 +1023,7 @@ bool readWhole(const std::filesystem::path& file, std::string& out) {
     struct stat info {};
     // One more than the size, so that the first read already meets the end.
     std::size_t first = ::fstat(::fileno(f), &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1
-                                                                              : std::size_t{64 * 1024};
+                                                                              : std::size_t{64} * 1024;
     for (std::size_t want = first;; want *= 2) {
         out.resize(used + want);
         const std::size_t got = std::fread(out.data() + used, 1, want, f);
