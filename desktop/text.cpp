@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -198,7 +199,11 @@ void GlyphAtlas::finishBakes() {
         std::min<std::size_t>({pending_.size() / 4, std::max(1u, std::thread::hardware_concurrency()) - 1, 7});
     std::vector<std::thread> threads;
     threads.reserve(helpers);
-    for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    try {
+        for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those there are (this one at least) do the rest.
+    }
     work();
     for (std::thread& t : threads) t.join();
 #endif
