@@ -1,10 +1,16 @@
 // standclear: the game's command line. With no command the game opens its window on the
 // title; `sim` runs a session headless, `demo` watches the autopilot, `shot` draws a frame.
+//
+// Built twice: `standclear` runs `sim` itself and hands every other command, with the same
+// arguments, to `standclear-desktop` (this file with the desktop front end), so a headless
+// run never loads the graphics and sound libraries; they were most of its start.
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -12,13 +18,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include "desktop/window_app.h"
+#include "game/register_all.h"
+#include "platform/scene_file.h"
+#include "sim/runner.h"
+#if STANDCLEAR_DESKTOP
 #include "desktop/captions.h"
 #include "desktop/demo.h"
 #include "desktop/offscreen.h"
-#include "game/register_all.h"
-#include "desktop/window_app.h"
-#include "platform/scene_file.h"
-#include "sim/runner.h"
+#endif
 
 namespace {
 
@@ -36,6 +44,23 @@ fs::path sceneFolder(const std::string& option) {
     }
     return STANDCLEAR_SCENE_DIR;
 }
+
+#if !STANDCLEAR_DESKTOP
+/// Runs standclear-desktop in this process with these arguments; returns only when it cannot.
+/// An installed game keeps it in <prefix>/libexec/standclear; in the build tree it is beside.
+int handOver(char** argv) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    fs::path binary = self.parent_path() / "standclear-desktop";
+    if (!ec) {
+        fs::path installed = (self.parent_path() / STANDCLEAR_INSTALLED_DESKTOP).lexically_normal();
+        if (fs::is_regular_file(installed, ec)) binary = installed;
+    }
+    ::execv(binary.c_str(), argv);
+    std::cerr << "standclear: cannot start " << binary.string() << ": " << std::strerror(errno) << "\n";
+    return sim::ExitFailure;
+}
+#endif
 
 /// A seed is an unsigned 64-bit number written in plain digits: no sign, no spaces.
 void addSeedOption(CLI::App* cmd, std::uint64_t& seed) {
@@ -55,7 +80,7 @@ void addSeedOption(CLI::App* cmd, std::uint64_t& seed) {
 }
 
 /// Empty when the scene is in the folder and its file passes its checks, else why not.
-std::string checkScene(const fs::path& folder, const std::string& name) {
+[[maybe_unused]] std::string checkScene(const fs::path& folder, const std::string& name) {
     platform::SceneLibrary library(folder);
     if (!library.exists(name)) return "no scene named \"" + name + "\" in " + folder.string();
     std::string error;
@@ -73,7 +98,7 @@ std::string checkReadable(const fs::path& file) {
 }
 
 /// Empty when `folder` is a folder we may write into, else why not.
-std::string checkWritableFolder(const fs::path& folder) {
+[[maybe_unused]] std::string checkWritableFolder(const fs::path& folder) {
     std::error_code ec;
     if (!fs::exists(folder, ec)) return "the folder " + folder.string() + " does not exist";
     if (!fs::is_directory(folder, ec)) return folder.string() + " is not a folder";
@@ -82,7 +107,7 @@ std::string checkWritableFolder(const fs::path& folder) {
 }
 
 /// Empty when `file` can be created or overwritten, else why not.
-std::string checkWritableFile(const fs::path& file) {
+[[maybe_unused]] std::string checkWritableFile(const fs::path& file) {
     std::error_code ec;
     if (fs::is_directory(file, ec)) return "cannot write " + file.string() + ": it is a folder";
     fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
@@ -106,7 +131,7 @@ bool parseStorePreset(const std::string& text, std::pair<std::string, std::int32
     }
 }
 
-bool parsePictureSize(const std::string& text, int& width, int& height) {
+[[maybe_unused]] bool parsePictureSize(const std::string& text, int& width, int& height) {
     // from_chars refuses a number past the int range, where scanf's %d would wrap it round.
     int w = 0, h = 0;
     const char* end = text.data() + text.size();
@@ -168,7 +193,7 @@ int main(int argc, char** argv) {
     common(demoCmd);
     demoCmd->add_option("--store", presets, "preset a settings key before the first scene: KEY=VALUE")->allow_extra_args(false);
     std::string demoEvents;
-    CLI::Option* demoEventsOpt =
+    [[maybe_unused]] CLI::Option* demoEventsOpt =
         demoCmd->add_option("--events", demoEvents, "headless: print the events too (these comma-separated kinds; "
                                                     "without a list: scene, sound, score, click, save, vibrate)")
             ->expected(0, 1);
@@ -205,6 +230,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : sim::ExitBadInput;
     }
+#if !STANDCLEAR_DESKTOP
+    if (!*simCmd) return handOver(argv);
+#endif
 
     options.sceneDir = sceneFolder(scenes);
     if (!dataDir.empty()) options.dataDir = std::filesystem::path(dataDir);
@@ -233,6 +261,7 @@ int main(int argc, char** argv) {
     }
 
     std::ios::sync_with_stdio(false);
+#if STANDCLEAR_DESKTOP
     if (*shotCmd) {
         int width = 0, height = 0;
         if (!parsePictureSize(shotSize, width, height)) {
@@ -297,6 +326,7 @@ int main(int argc, char** argv) {
         }
         return sim::ExitOk;
     }
+#endif
     if (*simCmd) {
         if (script.empty() && options.autopilot)
             return sim::runSession(options, nullptr, sim::kAutopilotScript, std::cout, std::cerr);
@@ -312,6 +342,7 @@ int main(int argc, char** argv) {
         }
         return sim::runSession(options, &file, {}, std::cout, std::cerr);
     }
+#if STANDCLEAR_DESKTOP
     if (*demoCmd) {
         if (options.scene.empty()) options.scene = "ZarnoStage";
         if (std::string e = checkScene(options.sceneDir, options.scene); !e.empty()) {
@@ -371,4 +402,7 @@ int main(int argc, char** argv) {
     if (!shotFolder.empty()) window.shotFolder = shotFolder;
     if (!frameLogFile.empty()) window.frameLog = frameLogFile;
     return desktop::playInWindow(window);
+#else
+    return sim::ExitFailure;  // every other command was handed over after parsing
+#endif
 }

@@ -7,9 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include "desktop/renderer.h"
 #include "desktop/shots.h"
 
@@ -145,9 +142,16 @@ std::vector<std::uint8_t> OffscreenTarget::readPixels() {
 }
 
 bool OffscreenTarget::writePng(const std::filesystem::path& file, std::string& error) {
-    std::vector<std::uint8_t> pixels = readPixels();
-    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // a screenshot is opaque
-    return desktop::writePng(file, width_, height_, pixels, error);
+    // As GL gives them, the bottom row first: the writer takes them so, and leaves out the
+    // alpha (a screenshot is opaque).
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+    if (context_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        bind();
+    }
+    return desktop::writePng(file, width_, height_, pixels, error, true);
 }
 
 bool renderShot(platform::Engine& engine, int width, int height, const std::filesystem::path& png,

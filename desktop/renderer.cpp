@@ -1827,6 +1827,7 @@ void Renderer::prepare(platform::Engine& engine) {
     for (std::string_view t : {kAdTitle, kAdLines, kAdFoot, kAdVideoBadge, kAdClose, kBannerText, kDemoWords})
         bakeText(t);
     bakeText("closes in s You can close this in");
+    impl_->atlas.finishBakes();  // now, not at the first frame that shows them
 }
 
 void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const DrawOptions& options) {

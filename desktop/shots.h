@@ -1,5 +1,6 @@
 // Writing pictures as PNG files: screenshots that never replace a file already there, and
-// the one picture of `standclear shot`. Both check every write and the close.
+// the one picture of `standclear shot`. Both check every write and the close. A shot is
+// opaque: on the desktop its alpha is not written (the file holds RGB).
 #pragma once
 
 #include <cstdint>
@@ -19,10 +20,11 @@ bool writeNewPng(const std::filesystem::path& folder, std::string_view prefix, i
                  std::span<const std::uint8_t> rgba, int& firstNumber, std::filesystem::path& written,
                  std::string& error);
 
-/// Writes an RGBA picture (rows from the top) as the PNG `file`, replacing it. On failure
-/// (a full disk, a device that takes nothing) `error` says why and no partial regular file
-/// is left behind; a device or FIFO named as the file is never removed.
+/// Writes an RGBA picture as the PNG `file`, replacing it; its rows run from the top, or from
+/// the bottom when `fromBottom` (as GL reads them). On failure (a full disk, a device that
+/// takes nothing) `error` says why and no partial regular file is left behind; a device or
+/// FIFO named as the file is never removed.
 bool writePng(const std::filesystem::path& file, int width, int height, std::span<const std::uint8_t> rgba,
-              std::string& error);
+              std::string& error, bool fromBottom = false);
 
 }  // namespace desktop

@@ -2,10 +2,16 @@
 
 #include <GLES3/gl3.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <system_error>
+#include <thread>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
@@ -57,8 +63,51 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
 
 const char* defaultFontFile() { return STANDCLEAR_FONT; }
 
+/// The font file, mapped rather than read where the system can: the glyphs a game draws
+/// touch a few of its four megabytes.
 struct GlyphAtlas::Font {
     stbtt_fontinfo info{};
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    void* mapped = nullptr;
+    std::vector<unsigned char> copy;
+
+    Font() = default;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    ~Font() {
+        if (mapped) ::munmap(mapped, size);
+    }
+
+    bool open(const std::string& file) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            size = static_cast<std::size_t>(st.st_size);
+            void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (at != MAP_FAILED) {
+                mapped = at;
+                data = static_cast<const unsigned char*>(at);
+                ::close(fd);
+                return true;
+            }
+        }
+        // No mapping (an empty file, a pipe, a system without mmap): read it all.
+        copy.clear();
+        unsigned char buffer[65536];
+        for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+            if (got < 0) {
+                ::close(fd);
+                return false;
+            }
+            copy.insert(copy.end(), buffer, buffer + got);
+        }
+        ::close(fd);
+        data = copy.data();
+        size = copy.size();
+        return true;
+    }
 };
 
 GlyphAtlas::GlyphAtlas() = default;
@@ -71,17 +120,14 @@ bool GlyphAtlas::load(const std::string& fontFile, std::string& error) {
         error = "no font file was configured";
         return false;
     }
-    std::ifstream in(fontFile, std::ios::binary);
-    if (!in) {
+    auto font = std::make_unique<Font>();
+    if (!font->open(fontFile)) {
         error = "cannot read the font " + fontFile;
         return false;
     }
-    fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    auto font = std::make_unique<Font>();
-    int offset = fontData_.empty() ? -1 : stbtt_GetFontOffsetForIndex(fontData_.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&font->info, fontData_.data(), offset)) {
+    int offset = font->size == 0 ? -1 : stbtt_GetFontOffsetForIndex(font->data, 0);
+    if (offset < 0 || !stbtt_InitFont(&font->info, font->data, offset)) {
         error = "not a TrueType font: " + fontFile;
-        fontData_.clear();
         return false;
     }
     font_ = std::move(font);
@@ -111,13 +157,65 @@ void GlyphAtlas::reset() {
 void GlyphAtlas::beginFrame() {
     // Emptying between frames keeps the quads of one frame valid; a frame that fills the
     // atlas draws the glyphs that did not fit as blanks once, then they bake again.
-    if (full_ || penY_ > kAtlasSize * 7 / 8) reset();
+    if (full_ || penY_ > kAtlasSize * 7 / 8) {
+        pending_.clear();  // their places go with the rest
+        reset();
+    }
 }
 
 void GlyphAtlas::releaseGl() {
+    pending_.clear();
     if (texture_) glDeleteTextures(1, &texture_);
     texture_ = 0;
     reset();
+}
+
+unsigned GlyphAtlas::texture() {
+    finishBakes();
+    return texture_;
+}
+
+void GlyphAtlas::finishBakes() {
+    if (pending_.empty()) return;
+    // Each picture on its own: a few threads share them out, each taking the next one left.
+    std::vector<unsigned char*> pictures(pending_.size(), nullptr);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < pending_.size();) {
+            const Pending& p = pending_[k];
+            int w = 0, h = 0, xoff = 0, yoff = 0;
+            pictures[k] = stbtt_GetGlyphSDF(&font_->info, p.scale, p.index, p.padding, 128,
+                                            128.0f / static_cast<float>(p.padding), &w, &h, &xoff, &yoff);
+            if (pictures[k] && (w != p.w || h != p.h)) {  // cannot be: the place was measured alike
+                stbtt_FreeSDF(pictures[k], nullptr);
+                pictures[k] = nullptr;
+            }
+        }
+    };
+#ifdef __EMSCRIPTEN__
+    work();  // the page has one thread
+#else
+    const std::size_t helpers =
+        std::min<std::size_t>({pending_.size() / 4, std::max(1u, std::thread::hardware_concurrency()) - 1, 7});
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    try {
+        for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those there are (this one at least) do the rest.
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+#endif
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (std::size_t k = 0; k < pending_.size(); ++k) {
+        if (!pictures[k]) continue;
+        const Pending& p = pending_[k];
+        glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.w, p.h, GL_RED, GL_UNSIGNED_BYTE, pictures[k]);
+        stbtt_FreeSDF(pictures[k], nullptr);
+    }
+    pending_.clear();
 }
 
 GlyphAtlas::Glyph& GlyphAtlas::entry(char32_t cp) {
@@ -163,10 +261,12 @@ void GlyphAtlas::bake(Glyph& glyph, int tier) {
     // The same spread in glyph heights in every set: padding / height = kPadding / kBakeHeight.
     const int padding = std::max(1, static_cast<int>(std::lround(bakeH * kPadding / kBakeHeight)));
     const float scale = scale_ * bakeH / kBakeHeight;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&font_->info, scale, glyph.index, padding, 128,
-                                           128.0f / static_cast<float>(padding), &w, &h, &xoff, &yoff);
-    if (!sdf) return;
+    // The picture's box as stbtt_GetGlyphSDF makes it; the picture itself is drawn later.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&font_->info, glyph.index, scale, scale, 0.0f, 0.0f, &x0, &y0, &x1, &y1);
+    if (x0 == x1 || y0 == y1) return;  // no picture: nothing to draw
+    const int w = x1 - x0 + 2 * padding, h = y1 - y0 + 2 * padding;
+    const int xoff = x0 - padding, yoff = y0 - padding;
     if (penX_ + w > kAtlasSize) {
         penX_ = 0;
         penY_ += rowHeight_ + 1;
@@ -175,7 +275,6 @@ void GlyphAtlas::bake(Glyph& glyph, int tier) {
     if (penY_ + h > kAtlasSize || w > kAtlasSize) {
         full_ = true;
         g.baked = false;  // tried again after the atlas is emptied
-        stbtt_FreeSDF(sdf, nullptr);
         return;
     }
     if (!texture_) {
@@ -187,10 +286,7 @@ void GlyphAtlas::bake(Glyph& glyph, int tier) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_RED, GL_UNSIGNED_BYTE, sdf);
-    stbtt_FreeSDF(sdf, nullptr);
+    pending_.push_back({glyph.index, scale, padding, penX_, penY_, w, h});
 
     const float px = 1.0f / bakeH;
     const float texel = 1.0f / static_cast<float>(kAtlasSize);

@@ -54,7 +54,12 @@ public:
 
     /// Starts a frame: when the atlas is nearly full it is emptied and glyphs bake again.
     void beginFrame();
-    unsigned texture() const { return texture_; }
+    /// The atlas texture, with every glyph laid out so far drawn into it. A glyph gets its
+    /// place when it is first laid out and its picture here, all waiting ones together (on
+    /// several threads): the pictures are the slow part.
+    unsigned texture();
+    /// Draws the glyphs laid out so far into the texture now.
+    void finishBakes();
     /// Releases the texture (with the context that made it still current).
     void releaseGl();
 
@@ -120,19 +125,26 @@ public:
 
 private:
     struct Font;
+    struct Pending {
+        int index;  ///< glyph
+        float scale;
+        int padding;
+        int x, y;   ///< place in the atlas
+        int w, h;
+    };
     Glyph& entry(char32_t codePoint);
     void bake(Glyph& g, int tier);
     std::size_t wrapEnd(std::string_view text, std::size_t start, float size, float width);
     void reset();
 
     std::unique_ptr<Font> font_;
-    std::vector<unsigned char> fontData_;
     float scale_ = 0;    ///< font units to bake pixels
     float ascent_ = 0;
     std::array<Glyph, 128> ascii_{};
     std::array<bool, 128> asciiKnown_{};
     std::unordered_map<char32_t, Glyph> others_;
     unsigned texture_ = 0;
+    std::vector<Pending> pending_;
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;
     bool full_ = false;
 };

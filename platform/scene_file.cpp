@@ -1,19 +1,20 @@
 // Reading scene files: parse, check every name and type against the class registry, then build.
 #include "platform/scene_file.h"
 
-#include <fstream>
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
 #include <limits>
-#include <set>
-#include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/json_tree.h"
 
 namespace platform {
-
-using nlohmann::json;
 
 namespace {
 
@@ -24,11 +25,51 @@ constexpr std::size_t kMaxErrors = 20;
 /// by level, and the paths in messages grow with the depth.
 constexpr std::size_t kMaxNesting = kSceneMaxNesting;
 
+struct Parser;
+
+/// A place in the file, for messages. It is kept as its parts and put into words only when
+/// a problem is found there: most places never need their words. A place refers to the
+/// one it is in, so it lives no longer than the call that made it.
+class Where {
+public:
+    explicit Where(std::string_view words) : words_(words) {}
+    Where(const Where& outer, std::string_view part) : outer_(&outer), part_(part) {}
+    Where(const Where& outer, std::string_view part, std::size_t index) : outer_(&outer), part_(part), index_(index) {}
+    /// `part`, then `name` in quotes.
+    static Where named(const Where& outer, std::string_view part, std::string_view name) {
+        Where w(outer, part);
+        w.name_ = name;
+        w.named_ = true;
+        return w;
+    }
+    /// The place of object `index` of `parser`.
+    Where(const Parser& parser, std::size_t index) : parser_(&parser), index_(index) {}
+
+    std::string str() const;
+
+private:
+    const Where* outer_ = nullptr;
+    const Parser* parser_ = nullptr;
+    std::string_view words_;
+    std::string_view part_;
+    std::size_t index_ = std::string_view::npos;
+    std::string_view name_;
+    bool named_ = false;
+};
+
+
 /// Collects problems with where they are, so a designer can fix them all in one go.
 class Checker {
 public:
     explicit Checker(std::string file) : file_(std::move(file)) {}
 
+    void fail(const Where& where, const std::string& what) {
+        if (count_ >= kMaxErrors) {
+            ++count_;  // past the limit only counted: no words needed
+            return;
+        }
+        fail(where.str(), what);
+    }
     void fail(const std::string& where, const std::string& what) {
         if (count_++ >= kMaxErrors) return;
         if (!text_.empty()) text_ += '\n';
@@ -59,25 +100,25 @@ std::string inQuotes(std::string_view s) {
     return out;
 }
 
-bool readVec3(const json& j, Vec3& out) {
+bool readVec3(JsonValue j, Vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
-    for (const auto& e : j)
+    for (JsonValue e : j)
         if (!e.is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    out = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
     return true;
 }
 
-bool readRect(const json& j, ScreenRect& out) {
+bool readRect(JsonValue j, ScreenRect& out) {
     if (!j.is_array() || j.size() != 4) return false;
-    for (const auto& e : j)
+    for (JsonValue e : j)
         if (!e.is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    out = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
     return true;
 }
 
-bool readColor(const json& j, Rgba& out) {
+bool readColor(JsonValue j, Rgba& out) {
     if (!j.is_string()) return false;
-    std::string s = j.get<std::string>();
+    std::string_view s = j.text();
     if (s.size() != 7 && s.size() != 9) return false;
     if (s[0] != '#') return false;
     std::uint32_t v = 0;
@@ -128,7 +169,85 @@ std::size_t nestsDeeperThan(std::string_view text, std::size_t limit) {
 
 namespace {
 
-void checkKeys(const json& j, std::initializer_list<std::string_view> allowed, const std::string& where, Checker& c) {
+/// The names one part of a scene file may hold, in byte order (as the tree keeps members),
+/// with where each first letter starts among them, so a name is found in a step or two.
+template <std::size_t N>
+struct Names {
+    std::array<std::string_view, N> names;
+    std::array<std::uint8_t, 257> from{};  ///< first index whose first letter is c or later
+
+    constexpr explicit Names(const std::array<std::string_view, N>& list) : names(list) {
+        std::size_t k = 0;
+        for (std::size_t c = 0; c < 257; ++c) {
+            while (k < N && static_cast<unsigned char>(names[k][0]) < c) ++k;
+            from[c] = static_cast<std::uint8_t>(k);
+        }
+    }
+    constexpr bool inByteOrder() const {
+        for (std::size_t k = 1; k < N; ++k)
+            if (!(names[k - 1] < names[k]) || names[k].empty()) return false;
+        return N > 0 && !names[0].empty();
+    }
+    /// The index of `name`, or N.
+    std::size_t find(std::string_view name) const {
+        if (name.empty()) return N;
+        const auto c = static_cast<unsigned char>(name[0]);
+        for (std::size_t k = from[c]; k < from[c + 1u]; ++k)
+            if (names[k] == name) return k;
+        return N;
+    }
+};
+
+/// The members of an object that one check reads, found in one walk over its members:
+/// `at[k]` is the member named names[k], or missing. A member of any other name is an
+/// unknown key, reported when `check` is given.
+template <std::size_t N>
+struct Members {
+    std::array<JsonValue, N> at{};
+
+    Members(JsonValue j, const Names<N>& known, const Where* where, Checker* check) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string_view key = it.key();
+            if (const std::size_t k = known.find(key); k < N) at[k] = it.value();
+            else if (check) check->fail(*where, "unknown key " + inQuotes(key));
+        }
+    }
+    bool has(std::size_t k) const { return at[k].exists(); }
+    JsonValue operator[](std::size_t k) const { return at[k]; }
+};
+
+// The names each part of a scene file may hold, in byte order, and their places there.
+constexpr Names<5> kRootKeys{std::array<std::string_view, 5>{"animators", "assets", "objects", "scene", "templates"}};
+enum RootKey : std::size_t { RAnimators, RAssets, RObjects, RScene, RTemplates };
+constexpr Names<3> kAssetKeys{std::array<std::string_view, 3>{"clips", "pictures", "videos"}};
+constexpr Names<4> kAnimatorKeys{std::array<std::string_view, 4>{"flags", "initial", "states", "transitions"}};
+constexpr Names<3> kTransitionKeys{std::array<std::string_view, 3>{"from", "to", "when"}};
+constexpr Names<21> kObjectKeys{std::array<std::string_view, 21>{
+    "animator", "behaviours", "body",    "button",   "camera",   "children", "collider",  "id",     "joystick", "keep", "label",
+    "name",     "picture",    "position", "rotation", "shown",    "shownWhen", "source",   "tag",    "video",    "visual"}};
+enum ObjectKey : std::size_t {
+    OAnimator, OBehaviours, OBody, OButton, OCamera, OChildren, OCollider, OId, OJoystick, OKeep, OLabel,
+    OName, OPicture, OPosition, ORotation, OShown, OShownWhen, OSource, OTag, OVideo, OVisual
+};
+constexpr Names<4> kColliderKeys{std::array<std::string_view, 4>{"center", "flat", "size", "trigger"}};
+constexpr Names<2> kAnimatorUseKeys{std::array<std::string_view, 2>{"controller", "speeds"}};
+constexpr Names<4> kSourceKeys{std::array<std::string_view, 4>{"clip", "loop", "playOnShow", "volume"}};
+constexpr Names<5> kLabelKeys{std::array<std::string_view, 5>{"align", "color", "rect", "size", "text"}};
+constexpr Names<3> kPictureKeys{std::array<std::string_view, 3>{"color", "picture", "rect"}};
+constexpr Names<2> kVideoKeys{std::array<std::string_view, 2>{"clip", "rect"}};
+constexpr Names<3> kVisualKeys{std::array<std::string_view, 3>{"color", "shape", "size"}};
+constexpr Names<5> kButtonKeys{std::array<std::string_view, 5>{"color", "onClick", "onDown", "onUp", "rect"}};
+constexpr Names<2> kListenerKeys{std::array<std::string_view, 2>{"call", "target"}};
+constexpr Names<2> kBehaviourKeys{std::array<std::string_view, 2>{"class", "fields"}};
+static_assert(kRootKeys.inByteOrder() && kAssetKeys.inByteOrder() && kAnimatorKeys.inByteOrder() &&
+              kTransitionKeys.inByteOrder() && kObjectKeys.inByteOrder() && kColliderKeys.inByteOrder() &&
+              kAnimatorUseKeys.inByteOrder() && kSourceKeys.inByteOrder() && kLabelKeys.inByteOrder() &&
+              kPictureKeys.inByteOrder() && kVideoKeys.inByteOrder() && kVisualKeys.inByteOrder() &&
+              kButtonKeys.inByteOrder() && kListenerKeys.inByteOrder() && kBehaviourKeys.inByteOrder());
+static_assert(kObjectKeys.names[OVisual] == "visual" && kObjectKeys.names[OName] == "name" &&
+              kRootKeys.names[RTemplates] == "templates");
+
+void checkKeys(JsonValue j, std::initializer_list<std::string_view> allowed, const Where& where, Checker& c) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
         for (auto a : allowed) known = known || it.key() == a;
@@ -137,105 +256,131 @@ void checkKeys(const json& j, std::initializer_list<std::string_view> allowed, c
 }
 
 struct Parser {
+    /// What an object's place in words is made of.
+    struct Place {
+        int parent;
+        std::string_view list;  ///< "objects", "templates" or "children"
+        std::size_t index;      ///< in that list
+        std::string_view name;
+    };
+
     SceneDesc& scene;
     Checker& check;
-    std::unordered_map<std::string, int> ids;               ///< object id -> index
-    std::unordered_map<std::string, AssetKind> assetNames;  ///< "k:name"
-    std::vector<std::string> where;                          ///< per object, for messages
-    std::vector<const json*> source;                         ///< per object, its JSON
+    std::unordered_map<std::string_view, int> ids;                 ///< object id -> index
+    std::array<std::unordered_set<std::string_view>, 3> assetNames;  ///< by kind
+    std::vector<Place> places;                                      ///< per object, for messages
+    std::vector<JsonValue> source;                                  ///< per object, its JSON
 
-    std::string assetKey(AssetKind k, std::string_view n) { return std::to_string(static_cast<int>(k)) + ":" + std::string(n); }
+    std::unordered_set<std::string_view>& namesOf(AssetKind k) { return assetNames[static_cast<std::size_t>(k)]; }
+
+    /// The whole path from the root, so a fault in a child says whose child it is.
+    std::string objectWords(std::size_t index) const {
+        const Place& p = places[index];
+        std::string w = p.parent >= 0 ? objectWords(static_cast<std::size_t>(p.parent)) + " > " : std::string();
+        w += p.list;
+        w += '[';
+        w += std::to_string(p.index);
+        w += "] ";
+        w += inQuotes(p.name);
+        return w;
+    }
 
     // ---- assets and animators
-    void assets(const json& j) {
-        if (!j.is_object()) return check.fail("assets", "must be an object of \"clips\", \"pictures\", \"videos\"");
-        checkKeys(j, {"clips", "pictures", "videos"}, "assets", check);
-        auto group = [&](const char* key, AssetKind kind, bool timed) {
-            if (!j.contains(key)) return;
-            const json& g = j[key];
-            std::string w = std::string("assets.") + key;
-            if (!g.is_object()) return check.fail(w, "must be an object of name -> description");
+    void assets(JsonValue j) {
+        const Where w("assets");
+        if (!j.is_object()) return check.fail(w, "must be an object of \"clips\", \"pictures\", \"videos\"");
+        const Members m(j, kAssetKeys, &w, &check);
+        auto group = [&](std::size_t key, AssetKind kind, bool timed) {
+            if (!m.has(key)) return;
+            const JsonValue g = m[key];
+            const Where gw(w, key == 0 ? ".clips" : key == 1 ? ".pictures" : ".videos");
+            if (!g.is_object()) return check.fail(gw, "must be an object of name -> description");
+            namesOf(kind).reserve(g.size());
             for (auto it = g.begin(); it != g.end(); ++it) {
-                std::string aw = w + "." + inQuotes(it.key());
-                const json& a = it.value();
+                const Where aw = Where::named(gw, ".", it.key());
+                const JsonValue a = it.value();
                 if (!a.is_object()) {
                     check.fail(aw, "must be an object");
                     continue;
                 }
-                AssetDesc d{kind, it.key(), 0, a.dump()};
+                AssetDesc d{kind, std::string(it.key()), 0, a.dump()};
                 if (timed) {
-                    if (!a.contains("length") || !a["length"].is_number() || a["length"].get<double>() < 0)
+                    const JsonValue length = a["length"];
+                    if (!length.is_number() || length.get<double>() < 0)
                         check.fail(aw, "needs \"length\": seconds, a number of 0 or more");
                     else
-                        d.length = a["length"].get<float>();
+                        d.length = length.get<float>();
                 }
-                assetNames[assetKey(kind, it.key())] = kind;
+                namesOf(kind).insert(it.key());
                 scene.assets.push_back(std::move(d));
             }
         };
-        group("clips", AssetKind::Clip, true);
-        group("pictures", AssetKind::Picture, false);
-        group("videos", AssetKind::Video, true);
+        group(0, AssetKind::Clip, true);
+        group(1, AssetKind::Picture, false);
+        group(2, AssetKind::Video, true);
     }
 
-    void animators(const json& j) {
-        if (!j.is_object()) return check.fail("animators", "must be an object of name -> controller");
+    void animators(JsonValue j) {
+        const Where top("animators");
+        if (!j.is_object()) return check.fail(top, "must be an object of name -> controller");
         for (auto it = j.begin(); it != j.end(); ++it) {
-            std::string w = "animators." + inQuotes(it.key());
-            const json& a = it.value();
+            const Where w = Where::named(top, ".", it.key());
+            const JsonValue a = it.value();
             auto ctl = std::make_unique<AnimatorController>();
-            ctl->name = it.key();
+            ctl->name = std::string(it.key());
             if (!a.is_object()) {
                 check.fail(w, "must be an object");
                 continue;
             }
-            checkKeys(a, {"states", "flags", "initial", "transitions"}, w, check);
-            if (!a.contains("states") || !a["states"].is_object() || a["states"].empty()) {
+            const Members m(a, kAnimatorKeys, &w, &check);
+            const JsonValue states = m[2];
+            if (!states.is_object() || states.empty()) {
                 check.fail(w, "needs \"states\": an object of state name -> forward speed");
                 continue;
             }
-            for (auto s = a["states"].begin(); s != a["states"].end(); ++s) {
-                if (!s.value().is_number()) check.fail(w + ".states." + inQuotes(s.key()), "speed must be a number");
-                ctl->states.push_back(s.key());
+            for (auto s = states.begin(); s != states.end(); ++s) {
+                if (!s.value().is_number()) check.fail(Where::named(w, ".states.", s.key()), "speed must be a number");
+                ctl->states.emplace_back(s.key());
                 ctl->speeds.push_back(s.value().is_number() ? s.value().get<float>() : 0.0f);
             }
-            if (a.contains("flags")) {
-                if (!a["flags"].is_array()) check.fail(w + ".flags", "must be a list of flag names");
+            if (m.has(0)) {
+                if (!m[0].is_array()) check.fail(Where(w, ".flags"), "must be a list of flag names");
                 else
-                    for (const auto& f : a["flags"]) {
-                        if (f.is_string()) ctl->flags.push_back(f.get<std::string>());
-                        else check.fail(w + ".flags", "flag names must be texts");
+                    for (const JsonValue f : m[0]) {
+                        if (f.is_string()) ctl->flags.emplace_back(f.text());
+                        else check.fail(Where(w, ".flags"), "flag names must be texts");
                     }
             }
-            if (a.contains("initial")) {
-                int i = a["initial"].is_string() ? ctl->stateIndex(a["initial"].get<std::string>()) : -1;
-                if (i < 0) check.fail(w + ".initial", "names no state of this controller");
+            if (m.has(1)) {
+                int i = m[1].is_string() ? ctl->stateIndex(m[1].text()) : -1;
+                if (i < 0) check.fail(Where(w, ".initial"), "names no state of this controller");
                 else ctl->initial = i;
             }
-            if (a.contains("transitions")) {
-                const json& ts = a["transitions"];
-                if (!ts.is_array()) check.fail(w + ".transitions", "must be a list");
+            if (m.has(3)) {
+                const JsonValue ts = m[3];
+                if (!ts.is_array()) check.fail(Where(w, ".transitions"), "must be a list");
                 for (std::size_t k = 0; ts.is_array() && k < ts.size(); ++k) {
-                    std::string tw = w + ".transitions[" + std::to_string(k) + "]";
-                    const json& t = ts[k];
+                    const Where tw(w, ".transitions", k);
+                    const JsonValue t = ts.at(k);
                     if (!t.is_object()) {
                         check.fail(tw, "must be an object with \"from\", \"to\", \"when\"");
                         continue;
                     }
-                    checkKeys(t, {"from", "to", "when"}, tw, check);
+                    const Members tm(t, kTransitionKeys, &tw, &check);
                     AnimatorController::Transition tr;
-                    tr.from = t.contains("from") && t["from"].is_string() ? ctl->stateIndex(t["from"].get<std::string>()) : -1;
-                    tr.to = t.contains("to") && t["to"].is_string() ? ctl->stateIndex(t["to"].get<std::string>()) : -1;
-                    if (tr.from < 0) check.fail(tw + ".from", "names no state of this controller");
-                    if (tr.to < 0) check.fail(tw + ".to", "names no state of this controller");
-                    if (t.contains("when")) {
-                        if (!t["when"].is_object()) check.fail(tw + ".when", "must be an object of flag -> true/false");
+                    tr.from = tm[0].is_string() ? ctl->stateIndex(tm[0].text()) : -1;
+                    tr.to = tm[1].is_string() ? ctl->stateIndex(tm[1].text()) : -1;
+                    if (tr.from < 0) check.fail(Where(tw, ".from"), "names no state of this controller");
+                    if (tr.to < 0) check.fail(Where(tw, ".to"), "names no state of this controller");
+                    if (tm.has(2)) {
+                        const JsonValue when = tm[2];
+                        if (!when.is_object()) check.fail(Where(tw, ".when"), "must be an object of flag -> true/false");
                         else
-                            for (auto c = t["when"].begin(); c != t["when"].end(); ++c) {
+                            for (auto c = when.begin(); c != when.end(); ++c) {
                                 int fi = ctl->flagIndex(c.key());
-                                if (fi < 0) check.fail(tw + ".when", "unknown flag " + inQuotes(c.key()));
-                                else if (!c.value().is_boolean()) check.fail(tw + ".when." + inQuotes(c.key()), "must be true or false");
-                                else tr.when.emplace_back(fi, c.value().get<bool>());
+                                if (fi < 0) check.fail(Where(tw, ".when"), "unknown flag " + inQuotes(c.key()));
+                                else if (!c.value().is_boolean()) check.fail(Where::named(tw, ".when.", c.key()), "must be true or false");
+                                else tr.when.emplace_back(fi, c.value().boolean());
                             }
                     }
                     ctl->transitions.push_back(std::move(tr));
@@ -252,126 +397,134 @@ struct Parser {
     }
 
     // ---- objects: first pass, structure and ids
-    void collect(const json& list, int parent, bool isTemplate, const std::string& prefix) {
-        if (!list.is_array()) return check.fail(prefix, "must be a list of objects");
+
+    /// How many objects a list holds, its children's children included.
+    static std::size_t count(JsonValue list) {
+        std::size_t n = 0;
+        for (const JsonValue o : list) n += 1 + count(o["children"]);
+        return n;
+    }
+
+    void collect(JsonValue list, int parent, bool isTemplate, std::string_view prefix) {
+        if (!list.is_array()) return check.fail(Where(prefix), "must be a list of objects");
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const json& o = list[i];
-            // The whole path from the root, so a fault in a child says whose child it is.
-            std::string w = (parent >= 0 ? where[static_cast<std::size_t>(parent)] + " > " : std::string()) + prefix +
-                            "[" + std::to_string(i) + "]";
-            if (!o.is_object() || !o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
+            const JsonValue o = list.at(i);
+            const JsonValue nameValue = o["name"];
+            if (!o.is_object() || !nameValue.is_string() || nameValue.text().empty()) {
+                // The whole path from the root, so a fault in a child says whose child it is.
+                std::string w = parent >= 0 ? objectWords(static_cast<std::size_t>(parent)) + " > " : std::string();
+                w += prefix;
+                w += '[';
+                w += std::to_string(i);
+                w += ']';
                 check.fail(w, "an object needs a \"name\" (non-empty text)");
                 continue;
             }
-            std::string name = o["name"].get<std::string>();
-            w += ' ';
-            w += inQuotes(name);
-            std::string id = name;
-            if (o.contains("id")) {
-                if (o["id"].is_string() && !o["id"].get<std::string>().empty()) id = o["id"].get<std::string>();
+            const std::string_view name = nameValue.text();
+            const std::size_t index = scene.objects.size();
+            places.push_back({parent, prefix, i, name});
+            const Where w(*this, index);
+            std::string_view id = name;
+            if (const JsonValue given = o["id"]; given.exists()) {
+                if (given.is_string() && !given.text().empty()) id = given.text();
                 else check.fail(w, "\"id\" must be a non-empty text");
             }
-            int index = static_cast<int>(scene.objects.size());
-            if (!ids.emplace(id, index).second)
+            if (!ids.emplace(id, static_cast<int>(index)).second)
                 check.fail(w, "id " + inQuotes(id) + " is used by another object; give one of them an \"id\"");
-            ObjectDesc d;
+            ObjectDesc& d = scene.objects.emplace_back();
             d.name = name;
             d.parent = parent;
             d.isTemplate = isTemplate;
-            scene.objects.push_back(std::move(d));
-            where.push_back(w);
-            source.push_back(&o);
-            if (o.contains("children")) collect(o["children"], index, isTemplate, "children");
+            source.push_back(o);
+            if (const JsonValue children = o["children"]; children.exists())
+                collect(children, static_cast<int>(index), isTemplate, "children");
         }
     }
 
-    int resolveObject(const json& j, const std::string& w, bool& bad) {
+    int resolveObject(JsonValue j, const Where& w, bool& bad) {
         if (j.is_null()) return -1;
         if (!j.is_string()) {
             bad = true;
             check.fail(w, "must be the id of an object (text) or null");
             return -1;
         }
-        auto it = ids.find(j.get<std::string>());
+        auto it = ids.find(j.text());
         if (it == ids.end()) {
             bad = true;
-            check.fail(w, "no object with id " + inQuotes(j.get<std::string>()));
+            check.fail(w, "no object with id " + inQuotes(j.text()));
             return -1;
         }
         return it->second;
     }
 
-    bool resolveAsset(const json& j, AssetKind kind, const std::string& w, std::string& out) {
+    bool resolveAsset(JsonValue j, AssetKind kind, const Where& w, std::string& out) {
         if (j.is_null()) return true;
         static const char* kinds[] = {"clip", "picture", "video"};
         if (!j.is_string()) {
             check.fail(w, std::string("must be the name of a ") + kinds[static_cast<int>(kind)] + " (text) or null");
             return false;
         }
-        if (!assetNames.count(assetKey(kind, j.get<std::string>()))) {
-            check.fail(w, std::string("no ") + kinds[static_cast<int>(kind)] + " named " + inQuotes(j.get<std::string>()) +
+        if (!namesOf(kind).count(j.text())) {
+            check.fail(w, std::string("no ") + kinds[static_cast<int>(kind)] + " named " + inQuotes(j.text()) +
                               " in this file's assets");
             return false;
         }
-        out = j.get<std::string>();
+        out = j.text();
         return true;
     }
 
     // ---- objects: second pass, contents
     void details(std::size_t index) {
-        const json& o = *source[index];
+        const JsonValue o = source[index];
         ObjectDesc& d = scene.objects[index];
-        const std::string& w = where[index];
-        checkKeys(o, {"name", "id", "tag", "shown", "keep", "position", "rotation", "collider", "body", "animator",
-                      "source", "label", "picture", "button", "video", "joystick", "visual", "camera", "shownWhen",
-                      "behaviours", "children"},
-                  w, check);
-        if (o.contains("tag")) {
-            if (o["tag"].is_string()) d.tag = o["tag"].get<std::string>();
-            else check.fail(w + ", tag", "must be text");
+        const Where w(*this, index);
+        const Members m(o, kObjectKeys, &w, &check);
+        if (m.has(OTag)) {
+            if (m[OTag].is_string()) d.tag = m[OTag].text();
+            else check.fail(Where(w, ", tag"), "must be text");
         }
-        auto flag = [&](const char* key, bool& out) {
-            if (!o.contains(key)) return;
-            if (o[key].is_boolean()) out = o[key].get<bool>();
-            else check.fail(w + ", " + key, "must be true or false");
+        auto flag = [&](std::size_t key, bool& out) {
+            if (!m.has(key)) return;
+            if (m[key].is_boolean()) out = m[key].boolean();
+            else check.fail(Where(w, key == OShown ? ", shown" : key == OKeep ? ", keep" : ", body"), "must be true or false");
         };
-        flag("shown", d.shown);
-        flag("keep", d.keep);
-        flag("body", d.body);
-        if (d.keep && d.parent >= 0) check.fail(w + ", keep", "only root objects can be kept across scene loads");
-        if (o.contains("position") && !readVec3(o["position"], d.position)) check.fail(w + ", position", "must be [x, y, z]");
-        if (o.contains("rotation") && !readVec3(o["rotation"], d.rotation))
-            check.fail(w + ", rotation", "must be [x, y, z] in degrees");
-        if (o.contains("collider")) collider(o["collider"], d, w + ", collider");
-        if (o.contains("animator")) animator(o["animator"], d, w + ", animator");
-        if (o.contains("source")) audio(o["source"], d, w + ", source");
-        if (o.contains("label")) label(o["label"], d, w + ", label");
-        if (o.contains("picture")) picture(o["picture"], d, w + ", picture");
-        if (o.contains("video")) video(o["video"], d, w + ", video");
-        if (o.contains("joystick")) {
+        flag(OShown, d.shown);
+        flag(OKeep, d.keep);
+        flag(OBody, d.body);
+        if (d.keep && d.parent >= 0) check.fail(Where(w, ", keep"), "only root objects can be kept across scene loads");
+        if (m.has(OPosition) && !readVec3(m[OPosition], d.position)) check.fail(Where(w, ", position"), "must be [x, y, z]");
+        if (m.has(ORotation) && !readVec3(m[ORotation], d.rotation))
+            check.fail(Where(w, ", rotation"), "must be [x, y, z] in degrees");
+        if (m.has(OCollider)) collider(m[OCollider], d, Where(w, ", collider"));
+        if (m.has(OAnimator)) animator(m[OAnimator], d, Where(w, ", animator"));
+        if (m.has(OSource)) audio(m[OSource], d, Where(w, ", source"));
+        if (m.has(OLabel)) label(m[OLabel], d, Where(w, ", label"));
+        if (m.has(OPicture)) picture(m[OPicture], d, Where(w, ", picture"));
+        if (m.has(OVideo)) video(m[OVideo], d, Where(w, ", video"));
+        if (m.has(OJoystick)) {
             Joystick js;
-            const json& j = o["joystick"];
+            const JsonValue j = m[OJoystick];
             if (!j.is_object() || (j.contains("rect") && !readRect(j["rect"], js.rect)))
-                check.fail(w + ", joystick", "must be an object with an optional \"rect\": [x, y, w, h]");
+                check.fail(Where(w, ", joystick"), "must be an object with an optional \"rect\": [x, y, w, h]");
             d.joystick = js;
         }
-        if (o.contains("visual")) visual(o["visual"], d, w + ", visual");
-        if (o.contains("camera")) {
+        if (m.has(OVisual)) visual(m[OVisual], d, Where(w, ", visual"));
+        if (m.has(OCamera)) {
             Camera cam;
-            const json& j = o["camera"];
+            const JsonValue j = m[OCamera];
             if (!j.is_object() || (j.contains("fov") && !j["fov"].is_number()))
-                check.fail(w + ", camera", "must be an object with an optional \"fov\" in degrees");
+                check.fail(Where(w, ", camera"), "must be an object with an optional \"fov\" in degrees");
             else if (j.contains("fov")) cam.fieldOfView = j["fov"].get<float>();
             d.camera = cam;
         }
-        if (o.contains("shownWhen")) {
+        if (m.has(OShownWhen)) {
             d.shownWhen.emplace();
-            condition(o["shownWhen"], d, w + ", shownWhen");
+            condition(m[OShownWhen], d, Where(w, ", shownWhen"));
         }
     }
 
     // ---- shown bindings: {"all": [...]}, {"any": [...]}, {"shown": ID}, {"field": "Class.field", "is": V}
-    void condition(const json& j, ObjectDesc& d, const std::string& w) {
+    void condition(JsonValue j, ObjectDesc& d, const Where& w) {
         static const std::string form =
             "must be {\"all\": [...]}, {\"any\": [...]}, {\"shown\": id} or {\"field\": \"Class.field\", \"is\": value}";
         if (!j.is_object()) return check.fail(w, form);
@@ -384,30 +537,30 @@ struct Parser {
             if (all && any) return check.fail(w, "gives both \"all\" and \"any\"; nest one inside the other");
             const char* key = any ? "any" : "all";
             checkKeys(j, {key}, w, check);
-            const json& list = j[key];
-            if (!list.is_array()) return check.fail(w + "." + key, "must be a list of conditions");
+            const JsonValue list = j[key];
+            const Where lw(w, any ? ".any" : ".all");
+            if (!list.is_array()) return check.fail(lw, "must be a list of conditions");
             node.op = any ? ShownCondition::Op::Any : ShownCondition::Op::All;
             nodes.push_back(node);
             d.shownWhenObjects.push_back(-1);
-            for (std::size_t i = 0; i < list.size(); ++i)
-                condition(list[i], d, w + "." + key + "[" + std::to_string(i) + "]");
+            for (std::size_t i = 0; i < list.size(); ++i) condition(list.at(i), d, Where(lw, "", i));
             nodes[at].size = static_cast<std::uint32_t>(nodes.size() - at);
             return;
         }
         if (j.contains("shown")) {
             checkKeys(j, {"shown", "is", "for"}, w, check);
             bool bad = false;
-            object = resolveObject(j["shown"], w + ".shown", bad);
+            object = resolveObject(j["shown"], Where(w, ".shown"), bad);
             if (bad) return;
-            if (object < 0) return check.fail(w + ".shown", "must be the id of an object");
+            if (object < 0) return check.fail(Where(w, ".shown"), "must be the id of an object");
             if (j.contains("is")) {
-                if (!j["is"].is_boolean()) return check.fail(w + ".is", "must be true or false");
-                node.expect = j["is"].get<bool>();
+                if (!j["is"].is_boolean()) return check.fail(Where(w, ".is"), "must be true or false");
+                node.expect = j["is"].boolean();
             }
             if (j.contains("for")) {
-                const json& f = j["for"];
+                const JsonValue f = j["for"];
                 if (!f.is_number() || f.get<double>() < 0 || f.get<double>() > 3600)
-                    return check.fail(w + ".for", "must be a number of seconds, 0 to 3600");
+                    return check.fail(Where(w, ".for"), "must be a number of seconds, 0 to 3600");
                 node.after = f.get<float>();
             }
             node.op = ShownCondition::Op::Shown;
@@ -421,9 +574,9 @@ struct Parser {
         d.shownWhenObjects.push_back(object);
     }
 
-    bool fieldCondition(const json& j, ShownCondition::Node& node, const std::string& w) {
-        const std::string fw = w + ".field";
-        std::string full = j["field"].is_string() ? j["field"].get<std::string>() : "";
+    bool fieldCondition(JsonValue j, ShownCondition::Node& node, const Where& w) {
+        const Where fw(w, ".field");
+        std::string full(j["field"].text());
         auto dot = full.find('.');
         const ClassInfo* cls = dot == std::string::npos ? nullptr : Registry::global().find(full.substr(0, dot));
         if (!cls) {
@@ -449,20 +602,20 @@ struct Parser {
             check.fail(w, "needs \"is\": the value " + inQuotes(full) + " must have");
             return false;
         }
-        const json& is = j["is"];
+        const JsonValue is = j["is"];
         if (fi->kind == FieldKind::Bool) {
             if (!is.is_boolean()) {
-                check.fail(w + ".is", inQuotes(full) + " is true or false, got " + is.dump());
+                check.fail(Where(w, ".is"), inQuotes(full) + " is true or false, got " + is.dump());
                 return false;
             }
             node.op = ShownCondition::Op::Flag;
-            node.expect = is.get<bool>();
+            node.expect = is.boolean();
             return true;
         }
         const bool whole = is.is_number_integer() && !(is.is_number_unsigned() && is.get<std::uint64_t>() > std::uint64_t(INT64_MAX));
         const std::int64_t v = whole ? is.get<std::int64_t>() : 0;
         if (!whole || (fi->kind == FieldKind::Int && (v < INT32_MIN || v > INT32_MAX))) {
-            check.fail(w + ".is", inQuotes(full) + " is a " + std::string(toString(fi->kind)) + ", got " + is.dump());
+            check.fail(Where(w, ".is"), inQuotes(full) + " is a " + std::string(toString(fi->kind)) + ", got " + is.dump());
             return false;
         }
         node.op = fi->kind == FieldKind::Int ? ShownCondition::Op::Int32 : ShownCondition::Op::Int64;
@@ -470,172 +623,172 @@ struct Parser {
         return true;
     }
 
-    void collider(const json& j, ObjectDesc& d, const std::string& w) {
+    void collider(JsonValue j, ObjectDesc& d, const Where& w) {
         Collider c;
         if (!j.is_object()) return check.fail(w, "must be an object");
-        checkKeys(j, {"size", "center", "trigger", "flat"}, w, check);
-        if (j.contains("size") && !readVec3(j["size"], c.size)) check.fail(w + ".size", "must be [x, y, z]");
-        if (j.contains("center") && !readVec3(j["center"], c.center)) check.fail(w + ".center", "must be [x, y, z]");
-        if (j.contains("trigger")) {
-            if (j["trigger"].is_boolean()) c.trigger = j["trigger"].get<bool>();
-            else check.fail(w + ".trigger", "must be true or false");
+        const Members m(j, kColliderKeys, &w, &check);
+        if (m.has(2) && !readVec3(m[2], c.size)) check.fail(Where(w, ".size"), "must be [x, y, z]");
+        if (m.has(0) && !readVec3(m[0], c.center)) check.fail(Where(w, ".center"), "must be [x, y, z]");
+        if (m.has(3)) {
+            if (m[3].is_boolean()) c.trigger = m[3].boolean();
+            else check.fail(Where(w, ".trigger"), "must be true or false");
         }
-        if (j.contains("flat")) {
-            if (j["flat"].is_boolean()) c.flat = j["flat"].get<bool>();
-            else check.fail(w + ".flat", "must be true or false");
+        if (m.has(1)) {
+            if (m[1].is_boolean()) c.flat = m[1].boolean();
+            else check.fail(Where(w, ".flat"), "must be true or false");
         }
         d.collider = c;
     }
 
-    void animator(const json& j, ObjectDesc& d, const std::string& w) {
-        if (!j.is_object() || !j.contains("controller") || !j["controller"].is_string())
+    void animator(JsonValue j, ObjectDesc& d, const Where& w) {
+        if (!j.is_object() || !j["controller"].is_string())
             return check.fail(w, "needs \"controller\": the name of one of this file's animators");
-        checkKeys(j, {"controller", "speeds"}, w, check);
-        d.animator = animatorIndex(j["controller"].get<std::string>());
-        if (d.animator < 0) return check.fail(w, "no animator named " + inQuotes(j["controller"].get<std::string>()));
-        if (j.contains("speeds")) {
+        const Members m(j, kAnimatorUseKeys, &w, &check);
+        d.animator = animatorIndex(m[0].text());
+        if (d.animator < 0) return check.fail(w, "no animator named " + inQuotes(m[0].text()));
+        if (m.has(1)) {
             const auto& ctl = *scene.animators[static_cast<std::size_t>(d.animator)];
-            if (!j["speeds"].is_object()) return check.fail(w + ".speeds", "must be an object of state -> speed");
-            for (auto s = j["speeds"].begin(); s != j["speeds"].end(); ++s) {
+            const JsonValue speeds = m[1];
+            if (!speeds.is_object()) return check.fail(Where(w, ".speeds"), "must be an object of state -> speed");
+            for (auto s = speeds.begin(); s != speeds.end(); ++s) {
                 int si = ctl.stateIndex(s.key());
-                if (si < 0) check.fail(w + ".speeds", "controller " + inQuotes(ctl.name) + " has no state " + inQuotes(s.key()));
-                else if (!s.value().is_number()) check.fail(w + ".speeds." + inQuotes(s.key()), "must be a number");
+                if (si < 0) check.fail(Where(w, ".speeds"), "controller " + inQuotes(ctl.name) + " has no state " + inQuotes(s.key()));
+                else if (!s.value().is_number()) check.fail(Where::named(w, ".speeds.", s.key()), "must be a number");
                 else d.speeds.emplace_back(si, s.value().get<float>());
             }
         }
     }
 
-    void audio(const json& j, ObjectDesc& d, const std::string& w) {
+    void audio(JsonValue j, ObjectDesc& d, const Where& w) {
         AudioSource s;
         if (!j.is_object()) return check.fail(w, "must be an object");
-        checkKeys(j, {"clip", "playOnShow", "loop", "volume"}, w, check);
-        if (j.contains("clip")) resolveAsset(j["clip"], AssetKind::Clip, w + ".clip", d.sourceClip);
-        if (j.contains("playOnShow")) {
-            if (j["playOnShow"].is_boolean()) s.playOnShow = j["playOnShow"].get<bool>();
-            else check.fail(w + ".playOnShow", "must be true or false");
+        const Members m(j, kSourceKeys, &w, &check);
+        if (m.has(0)) resolveAsset(m[0], AssetKind::Clip, Where(w, ".clip"), d.sourceClip);
+        if (m.has(2)) {
+            if (m[2].is_boolean()) s.playOnShow = m[2].boolean();
+            else check.fail(Where(w, ".playOnShow"), "must be true or false");
         }
-        if (j.contains("loop")) {
-            if (j["loop"].is_boolean()) s.loop = j["loop"].get<bool>();
-            else check.fail(w + ".loop", "must be true or false");
+        if (m.has(1)) {
+            if (m[1].is_boolean()) s.loop = m[1].boolean();
+            else check.fail(Where(w, ".loop"), "must be true or false");
         }
-        if (j.contains("volume")) {
-            if (j["volume"].is_number()) s.volume = j["volume"].get<float>();
-            else check.fail(w + ".volume", "must be a number");
+        if (m.has(3)) {
+            if (m[3].is_number()) s.volume = m[3].get<float>();
+            else check.fail(Where(w, ".volume"), "must be a number");
         }
         d.source = s;
     }
 
-    void label(const json& j, ObjectDesc& d, const std::string& w) {
-        Label l;
+    void label(JsonValue j, ObjectDesc& d, const Where& w) {
         if (!j.is_object()) return check.fail(w, "must be an object");
-        checkKeys(j, {"text", "rect", "size", "color", "align"}, w, check);
-        if (j.contains("text")) {
-            if (j["text"].is_string()) l.text = j["text"].get<std::string>();
-            else check.fail(w + ".text", "must be text");
+        Label& l = d.label.emplace();
+        const Members m(j, kLabelKeys, &w, &check);
+        if (m.has(4)) {
+            if (m[4].is_string()) l.text = m[4].text();
+            else check.fail(Where(w, ".text"), "must be text");
         }
-        if (j.contains("rect") && !readRect(j["rect"], l.rect)) check.fail(w + ".rect", "must be [x, y, w, h]");
-        if (j.contains("size")) {
-            if (j["size"].is_number()) l.size = j["size"].get<float>();
-            else check.fail(w + ".size", "must be a number");
+        if (m.has(2) && !readRect(m[2], l.rect)) check.fail(Where(w, ".rect"), "must be [x, y, w, h]");
+        if (m.has(3)) {
+            if (m[3].is_number()) l.size = m[3].get<float>();
+            else check.fail(Where(w, ".size"), "must be a number");
         }
-        if (j.contains("color") && !readColor(j["color"], l.color)) check.fail(w + ".color", "must be \"#rrggbb\" or \"#rrggbbaa\"");
-        if (j.contains("align")) {
-            std::string a = j["align"].is_string() ? j["align"].get<std::string>() : "";
+        if (m.has(1) && !readColor(m[1], l.color)) check.fail(Where(w, ".color"), "must be \"#rrggbb\" or \"#rrggbbaa\"");
+        if (m.has(0)) {
+            const std::string_view a = m[0].text();
             if (a == "left") l.align = -1;
             else if (a == "center") l.align = 0;
             else if (a == "right") l.align = 1;
-            else check.fail(w + ".align", "must be \"left\", \"center\" or \"right\"");
+            else check.fail(Where(w, ".align"), "must be \"left\", \"center\" or \"right\"");
         }
-        d.label = l;
     }
 
-    void picture(const json& j, ObjectDesc& d, const std::string& w) {
+    void picture(JsonValue j, ObjectDesc& d, const Where& w) {
         Picture p;
         if (!j.is_object()) return check.fail(w, "must be an object");
-        checkKeys(j, {"picture", "rect", "color"}, w, check);
-        if (j.contains("picture")) resolveAsset(j["picture"], AssetKind::Picture, w + ".picture", d.pictureAsset);
-        if (j.contains("rect") && !readRect(j["rect"], p.rect)) check.fail(w + ".rect", "must be [x, y, w, h]");
-        if (j.contains("color") && !readColor(j["color"], p.color)) check.fail(w + ".color", "must be \"#rrggbb\" or \"#rrggbbaa\"");
+        const Members m(j, kPictureKeys, &w, &check);
+        if (m.has(1)) resolveAsset(m[1], AssetKind::Picture, Where(w, ".picture"), d.pictureAsset);
+        if (m.has(2) && !readRect(m[2], p.rect)) check.fail(Where(w, ".rect"), "must be [x, y, w, h]");
+        if (m.has(0) && !readColor(m[0], p.color)) check.fail(Where(w, ".color"), "must be \"#rrggbb\" or \"#rrggbbaa\"");
         d.picture = p;
     }
 
-    void video(const json& j, ObjectDesc& d, const std::string& w) {
+    void video(JsonValue j, ObjectDesc& d, const Where& w) {
         VideoPlayer v;
         if (!j.is_object()) return check.fail(w, "must be an object");
-        checkKeys(j, {"clip", "rect"}, w, check);
-        if (j.contains("clip")) resolveAsset(j["clip"], AssetKind::Video, w + ".clip", d.videoClip);
-        if (j.contains("rect") && !readRect(j["rect"], v.rect)) check.fail(w + ".rect", "must be [x, y, w, h]");
+        const Members m(j, kVideoKeys, &w, &check);
+        if (m.has(0)) resolveAsset(m[0], AssetKind::Video, Where(w, ".clip"), d.videoClip);
+        if (m.has(1) && !readRect(m[1], v.rect)) check.fail(Where(w, ".rect"), "must be [x, y, w, h]");
         d.video = std::move(v);
     }
 
-    void visual(const json& j, ObjectDesc& d, const std::string& w) {
+    void visual(JsonValue j, ObjectDesc& d, const Where& w) {
         Visual v;
         if (!j.is_object()) return check.fail(w, "must be an object");
-        checkKeys(j, {"shape", "size", "color"}, w, check);
-        if (j.contains("shape")) {
-            static const std::pair<const char*, Visual::Shape> shapes[] = {
+        const Members m(j, kVisualKeys, &w, &check);
+        if (m.has(1)) {
+            static const std::pair<std::string_view, Visual::Shape> shapes[] = {
                 {"none", Visual::Shape::None}, {"box", Visual::Shape::Box},   {"person", Visual::Shape::Person},
                 {"car", Visual::Shape::Car},   {"lamp", Visual::Shape::Lamp}, {"plane", Visual::Shape::Plane}};
             bool found = false;
             for (const auto& [n, s] : shapes)
-                if (j["shape"].is_string() && j["shape"].get<std::string>() == n) {
+                if (m[1].is_string() && m[1].text() == n) {
                     v.shape = s;
                     found = true;
                 }
-            if (!found) check.fail(w + ".shape", "must be one of none, box, person, car, lamp, plane");
+            if (!found) check.fail(Where(w, ".shape"), "must be one of none, box, person, car, lamp, plane");
         }
-        if (j.contains("size") && !readVec3(j["size"], v.size)) check.fail(w + ".size", "must be [x, y, z]");
-        if (j.contains("color") && !readColor(j["color"], v.color)) check.fail(w + ".color", "must be \"#rrggbb\" or \"#rrggbbaa\"");
+        if (m.has(2) && !readVec3(m[2], v.size)) check.fail(Where(w, ".size"), "must be [x, y, z]");
+        if (m.has(0) && !readColor(m[0], v.color)) check.fail(Where(w, ".color"), "must be \"#rrggbb\" or \"#rrggbbaa\"");
         d.visual = v;
     }
 
-    void button(const json& j, ObjectDesc& d, const std::string& w) {
+    void button(JsonValue j, ObjectDesc& d, const Where& w) {
         Button b;
         if (!j.is_object()) return check.fail(w, "must be an object");
-        checkKeys(j, {"rect", "color", "onClick", "onDown", "onUp"}, w, check);
-        if (j.contains("rect") && !readRect(j["rect"], b.rect)) check.fail(w + ".rect", "must be [x, y, w, h]");
-        if (j.contains("color") && !readColor(j["color"], b.color)) check.fail(w + ".color", "must be \"#rrggbb\" or \"#rrggbbaa\"");
-        const char* lists[] = {"onClick", "onDown", "onUp"};
+        const Members m(j, kButtonKeys, &w, &check);
+        if (m.has(4) && !readRect(m[4], b.rect)) check.fail(Where(w, ".rect"), "must be [x, y, w, h]");
+        if (m.has(0) && !readColor(m[0], b.color)) check.fail(Where(w, ".color"), "must be \"#rrggbb\" or \"#rrggbbaa\"");
+        static constexpr std::size_t lists[] = {1, 2, 3};  // onClick, onDown, onUp
         for (int k = 0; k < 3; ++k) {
-            if (!j.contains(lists[k])) continue;
-            const json& ls = j[lists[k]];
-            std::string lw = w + "." + lists[k];
+            if (!m.has(lists[k])) continue;
+            const JsonValue ls = m[lists[k]];
+            const Where lw(w, k == 0 ? ".onClick" : k == 1 ? ".onDown" : ".onUp");
             if (!ls.is_array()) {
                 check.fail(lw, "must be a list of {\"target\": id, \"call\": \"Class.Handler\"}");
                 continue;
             }
             for (std::size_t i = 0; i < ls.size(); ++i) {
-                std::string iw = lw + "[" + std::to_string(i) + "]";
-                const json& l = ls[i];
-                if (!l.is_object() || !l.contains("target") || !l.contains("call") || !l["call"].is_string()) {
+                const Where iw(lw, "", i);
+                const JsonValue l = ls.at(i);
+                if (!l.is_object() || !l.contains("target") || !l["call"].is_string()) {
                     check.fail(iw, "must be {\"target\": id, \"call\": \"Class.Handler\"}");
                     continue;
                 }
-                checkKeys(l, {"target", "call"}, iw, check);
+                const Members lm(l, kListenerKeys, &iw, &check);
                 bool bad = false;
-                int target = resolveObject(l["target"], iw + ".target", bad);
+                int target = resolveObject(lm[1], Where(iw, ".target"), bad);
                 if (bad) continue;
                 if (target < 0) {
-                    check.fail(iw + ".target", "a listener needs a target object");
+                    check.fail(Where(iw, ".target"), "a listener needs a target object");
                     continue;
                 }
-                std::string call = l["call"].get<std::string>();
+                const std::string_view call = lm[0].text();
                 auto dot = call.find('.');
                 const ClassInfo* cls = dot == std::string::npos ? nullptr : Registry::global().find(call.substr(0, dot));
                 if (!cls) {
-                    check.fail(iw + ".call", "must be \"Class.Handler\" with a known class: " + inQuotes(call));
+                    check.fail(Where(iw, ".call"), "must be \"Class.Handler\" with a known class: " + inQuotes(call));
                     continue;
                 }
                 int h = cls->handlerIndex(call.substr(dot + 1));
                 if (h < 0) {
-                    check.fail(iw + ".call", "class " + cls->name + " has no handler " + inQuotes(call.substr(dot + 1)));
+                    check.fail(Where(iw, ".call"), "class " + cls->name + " has no handler " + inQuotes(call.substr(dot + 1)));
                     continue;
                 }
                 bool onTarget = false;
                 for (const auto& bd : scene.objects[static_cast<std::size_t>(target)].behaviours) onTarget = onTarget || bd.cls == cls;
                 if (!onTarget) {
-                    check.fail(iw + ".target", "object " + inQuotes(scene.objects[static_cast<std::size_t>(target)].name) +
-                                                   " has no " + cls->name + " behaviour");
+                    check.fail(Where(iw, ".target"), "object " + inQuotes(scene.objects[static_cast<std::size_t>(target)].name) +
+                                                         " has no " + cls->name + " behaviour");
                     continue;
                 }
                 d.listeners[k].push_back({target, cls->id, static_cast<std::uint16_t>(h)});
@@ -652,39 +805,42 @@ struct Parser {
             case FieldKind::Source: return o.source.has_value();
             case FieldKind::Picture: return o.picture.has_value();
             case FieldKind::Video: return o.video.has_value();
-            case FieldKind::Button: return o.button.has_value() || (source[static_cast<std::size_t>(index)]->contains("button"));
+            case FieldKind::Button: return o.button.has_value() || source[static_cast<std::size_t>(index)].contains("button");
             case FieldKind::Joystick: return o.joystick.has_value();
             default: return true;
         }
     }
 
-    void behaviours(const json& list, ObjectDesc& d, const std::string& w) {
-        if (!list.is_array()) return check.fail(w + ", behaviours", "must be a list");
+    void behaviours(JsonValue list, ObjectDesc& d, const Where& w) {
+        if (!list.is_array()) return check.fail(Where(w, ", behaviours"), "must be a list");
+        d.behaviours.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const json& b = list[i];
-            std::string bw = w + ", behaviours[" + std::to_string(i) + "]";
-            if (!b.is_object() || !b.contains("class") || !b["class"].is_string()) {
-                check.fail(bw, "needs \"class\": a behaviour class name");
+            const JsonValue b = list.at(i);
+            const Where iw(w, ", behaviours", i);
+            if (!b.is_object() || !b["class"].is_string()) {
+                check.fail(iw, "needs \"class\": a behaviour class name");
                 continue;
             }
-            checkKeys(b, {"class", "fields"}, bw, check);
-            std::string cname = b["class"].get<std::string>();
+            const Members m(b, kBehaviourKeys, &iw, &check);
+            const std::string_view cname = m[0].text();
             const ClassInfo* cls = Registry::global().find(cname);
             if (!cls) {
-                check.fail(bw, "unknown behaviour class " + inQuotes(cname));
+                check.fail(iw, "unknown behaviour class " + inQuotes(cname));
                 continue;
             }
-            bw = w + ", behaviour " + cname;
+            const Where kind(w, ", behaviour ");
+            const Where bw(kind, cls->name);
             BehaviourDesc bd;
             bd.cls = cls;
-            if (b.contains("fields")) {
-                const json& fs = b["fields"];
+            if (m.has(1)) {
+                const JsonValue fs = m[1];
                 if (!fs.is_object()) check.fail(bw, "\"fields\" must be an object of field name -> value");
+                bd.fields.reserve(fs.size());
                 for (auto f = fs.begin(); fs.is_object() && f != fs.end(); ++f) {
-                    std::string fw = bw + ", field " + inQuotes(f.key());
+                    const Where fw = Where::named(bw, ", field ", f.key());
                     const FieldInfo* fi = cls->field(f.key());
                     if (!fi) {
-                        check.fail(fw, "class " + cname + " has no such field");
+                        check.fail(fw, "class " + cls->name + " has no such field");
                         continue;
                     }
                     if (fi->role == FieldRole::Shared) {
@@ -699,7 +855,7 @@ struct Parser {
         }
     }
 
-    bool fieldValue(const json& j, const FieldInfo& fi, const std::string& w, ValueDesc& out) {
+    bool fieldValue(JsonValue j, const FieldInfo& fi, const Where& w, ValueDesc& out) {
         auto wrong = [&] {
             check.fail(w, "must be a " + std::string(toString(fi.kind)) + ", got " + j.dump());
             return false;
@@ -707,7 +863,7 @@ struct Parser {
         switch (fi.kind) {
             case FieldKind::Bool:
                 if (!j.is_boolean()) return wrong();
-                out.value = j.get<bool>();
+                out.value = j.boolean();
                 return true;
             case FieldKind::Int:
             case FieldKind::Long: {
@@ -726,7 +882,7 @@ struct Parser {
                 return true;
             case FieldKind::String:
                 if (!j.is_string()) return wrong();
-                out.value = j.get<std::string>();
+                out.value = std::string(j.text());
                 return true;
             case FieldKind::Vec3: {
                 Vec3 v;
@@ -758,24 +914,37 @@ struct Parser {
     }
 };
 
+std::string Where::str() const {
+    if (parser_) return parser_->objectWords(index_);
+    std::string s = outer_ ? outer_->str() : std::string(words_);
+    s += part_;
+    if (index_ != std::string_view::npos) {
+        s += '[';
+        s += std::to_string(index_);
+        s += ']';
+    }
+    if (named_) s += inQuotes(name_);
+    return s;
+}
+
 }  // namespace
 
-std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesystem::path& file,
-                                      std::string_view sceneName, std::string& error) {
-    Checker check(file.string());
-    json root;
+namespace {
+
+/// Why a text that JsonTree refused is not a scene file: too deep, or not JSON, in words
+/// that say where. Only a refused file comes here, so the text is read a second time.
+std::string whyNotJson(std::string_view text, Checker& check) {
     if (std::size_t at = nestsDeeperThan(text, kMaxNesting); at != std::string_view::npos) {
         check.fail(position(text, at), "nested deeper than " + std::to_string(kMaxNesting) + " levels of brackets");
-        error = check.message();
-        return nullptr;
+        return check.message();
     }
     try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+        const nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end());
+        (void)parsed;
+    } catch (const nlohmann::json::parse_error& e) {
         check.fail(position(text, e.byte == 0 ? 0 : e.byte - 1), std::string("not valid JSON (") + e.what() + ")");
-        error = check.message();
-        return nullptr;
-    } catch (const json::exception& e) {
+        return check.message();
+    } catch (const nlohmann::json::exception& e) {
         // A number too large for a double, such as 1e309: the library says which, not where.
         std::string what = e.what();
         std::string place;
@@ -785,9 +954,24 @@ std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesyst
             if (auto at = text.find(std::string_view(what).substr(open + 1, close - open - 1)); at != std::string_view::npos)
                 place = position(text, at);
         check.fail(place, "not valid JSON (" + what + ")");
-        error = check.message();
+        return check.message();
+    }
+    // Both readers take the same grammar, so the library finds the fault the tree did.
+    check.fail("", "not valid JSON");
+    return check.message();
+}
+
+}  // namespace
+
+std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesystem::path& file,
+                                      std::string_view sceneName, std::string& error) {
+    Checker check(file.string());
+    JsonTree tree;
+    if (!tree.parse(text, kMaxNesting)) {
+        error = whyNotJson(text, check);
         return nullptr;
     }
+    const JsonValue root = tree.root();
     auto scene = std::make_unique<SceneDesc>();
     scene->name = std::string(sceneName);
     scene->file = file;
@@ -796,20 +980,29 @@ std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesyst
         error = check.message();
         return nullptr;
     }
-    checkKeys(root, {"scene", "assets", "animators", "objects", "templates"}, "", check);
-    if (root.contains("scene") && (!root["scene"].is_string() || root["scene"].get<std::string>() != sceneName))
-        check.fail("scene", "names " + root["scene"].dump() + " but the file is for scene " + inQuotes(sceneName));
+    const Where top("");
+    const Members m(root, kRootKeys, &top, &check);
+    if (m.has(RScene) && (!m[RScene].is_string() || m[RScene].text() != sceneName))
+        check.fail("scene", "names " + m[RScene].dump() + " but the file is for scene " + inQuotes(sceneName));
     Parser p{*scene, check, {}, {}, {}, {}};
-    if (root.contains("assets")) p.assets(root["assets"]);
-    if (root.contains("animators")) p.animators(root["animators"]);
-    if (root.contains("objects")) p.collect(root["objects"], -1, false, "objects");
-    if (root.contains("templates")) p.collect(root["templates"], -1, true, "templates");
+    const std::size_t objects = Parser::count(m[RObjects]) + Parser::count(m[RTemplates]);
+    scene->objects.reserve(objects);
+    p.places.reserve(objects);
+    p.source.reserve(objects);
+    p.ids.reserve(objects);
+    if (m.has(RAssets)) p.assets(m[RAssets]);
+    if (m.has(RAnimators)) p.animators(m[RAnimators]);
+    if (m.has(RObjects)) p.collect(m[RObjects], -1, false, "objects");
+    if (m.has(RTemplates)) p.collect(m[RTemplates], -1, true, "templates");
     for (std::size_t i = 0; i < scene->objects.size(); ++i) p.details(i);
     // Behaviours before buttons: a listener must find the behaviour it calls.
     for (std::size_t i = 0; i < scene->objects.size(); ++i)
-        if (p.source[i]->contains("behaviours")) p.behaviours((*p.source[i])["behaviours"], scene->objects[i], p.where[i]);
+        if (const JsonValue list = p.source[i]["behaviours"]; list.exists()) p.behaviours(list, scene->objects[i], Where(p, i));
     for (std::size_t i = 0; i < scene->objects.size(); ++i)
-        if (p.source[i]->contains("button")) p.button((*p.source[i])["button"], scene->objects[i], p.where[i] + ", button");
+        if (const JsonValue b = p.source[i]["button"]; b.exists()) {
+            const Where w(p, i);
+            p.button(b, scene->objects[i], Where(w, ", button"));
+        }
     if (!check.ok()) {
         error = check.message();
         return nullptr;
@@ -818,6 +1011,32 @@ std::unique_ptr<SceneDesc> parseScene(std::string_view text, const std::filesyst
 }
 
 // ---------------------------------------------------------------- library
+
+namespace {
+
+/// The whole of a file, read in large pieces straight into `out`.
+bool readWhole(const std::filesystem::path& file, std::string& out) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    std::size_t used = 0;
+    struct stat info {};
+    // One more than the size, so that the first read already meets the end.
+    std::size_t first = ::fstat(::fileno(f), &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1
+                                                                              : std::size_t{64} * 1024;
+    for (std::size_t want = first;; want *= 2) {
+        out.resize(used + want);
+        const std::size_t got = std::fread(out.data() + used, 1, want, f);
+        used += got;
+        if (got < want) break;
+    }
+    out.resize(used);
+    const bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
 
 SceneLibrary::SceneLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
@@ -845,14 +1064,12 @@ const SceneDesc* SceneLibrary::prepare(std::string_view name, std::string& error
         return nullptr;
     }
     auto file = folder_ / (std::string(name) + ".json");
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (!in && !in.eof()) {
+    std::string text;
+    if (!readWhole(file, text)) {
         error = file.string() + ": cannot be read";
         return nullptr;
     }
-    auto desc = parseScene(buffer.str(), file, name, error);
+    auto desc = parseScene(text, file, name, error);
     if (!desc) return nullptr;
     const SceneDesc* out = desc.get();
     cache_.emplace(std::string(name), std::move(desc));

@@ -3,11 +3,12 @@
 set -euo pipefail
 
 # The build and its tests; the window (GLFW, OpenGL ES, EGL, OpenAL, stb, a font with Japanese
-# glyphs); and what the window's end-to-end test drives it with (Xvfb, xdotool) and reads its
-# screenshots with (python3). The browser build (emscripten; fonttools cuts its font down) and
-# its test in headless Chromium, driven through the DevTools protocol (python3-websocket).
+# glyphs, libpng for screenshots); and what the window's end-to-end test drives it with (Xvfb,
+# xdotool) and reads its screenshots with (python3). The browser build (emscripten; fonttools
+# cuts its font down) and its test in headless Chromium, driven through the DevTools protocol
+# (python3-websocket).
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
-          libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libegl1-mesa libopenal-dev libstb-dev fonts-vlgothic
+          libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libegl1-mesa libopenal-dev libstb-dev libpng-dev fonts-vlgothic
           xvfb xauth xdotool python3
           emscripten chromium python3-fonttools python3-websocket)
 # The fuzz targets and the static checks: clang with its libFuzzer and sanitizer runtimes

@@ -31,6 +31,16 @@ else
   echo "  skipped: valgrind is not installed (apt-get install valgrind)"
 fi
 
+echo "== instructions of a whole start (callgrind; sim to the end of its first frame, as timed below)"
+if command -v valgrind >/dev/null; then
+  printf 'frames 1\n' >"$work/one.sim"
+  valgrind --tool=callgrind --callgrind-out-file="$work/first.cg" "$bin" sim --scene ZarnoStage --store dia=2 \
+    "$work/one.sim" >/dev/null 2>&1
+  printf '  sim to its first frame %10d instructions\n' "$(awk '/^totals:/ {print $2}' "$work/first.cg")"
+else
+  echo "  skipped: valgrind is not installed (apt-get install valgrind)"
+fi
+
 echo "== heap allocations of a rush-hour run through the runner (dia 2, seed 1, as standclear sim plays it)"
 "$probe" allocs | sed 's/^/  /'
 

@@ -6,7 +6,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <png.h>
+
 #include <csignal>
+#include <cstdint>
 
 #include <filesystem>
 #include <fstream>
@@ -147,6 +150,37 @@ TEST_F(Shots, ANamedPictureReplacesTheFileThere) {
     const std::string png = read(dir_ / "shot.png");
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
+}
+
+TEST_F(Shots, APictureReadsBackAsDrawnWhicheverWayItsRowsRun) {
+    // Three by two, every pixel its own colour, the alpha anything: a shot is opaque.
+    const std::vector<std::uint8_t> top = {10, 20, 30, 0,    40, 50, 60, 7,    70, 80, 90, 255,
+                                           100, 110, 120, 3, 130, 140, 150, 9, 160, 170, 180, 200};
+    const std::vector<std::uint8_t> bottomFirst = {100, 110, 120, 3, 130, 140, 150, 9, 160, 170, 180, 200,
+                                                   10,  20,  30,  0, 40,  50,  60,  7, 70,  80,  90,  255};
+    const struct {
+        const char* name;
+        const std::vector<std::uint8_t>* pixels;
+        bool fromBottom;
+    } cases[] = {{"rows from the top", &top, false}, {"rows from the bottom", &bottomFirst, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        ASSERT_TRUE(desktop::writePng(dir_ / "shot.png", 3, 2, *c.pixels, error, c.fromBottom)) << error;
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir_ / "shot.png").c_str())) << image.message;
+        EXPECT_EQ(image.width, 3u);
+        EXPECT_EQ(image.height, 2u);
+        EXPECT_EQ(image.format & PNG_FORMAT_FLAG_ALPHA, 0u);  // no alpha in the file
+        image.format = PNG_FORMAT_RGB;
+        std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+        std::vector<std::uint8_t> expected;
+        for (std::size_t i = 0; i < top.size(); ++i)
+            if (i % 4 != 3) expected.push_back(top[i]);
+        EXPECT_EQ(rgb, expected);
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ for f in bin/standclear share/standclear/scenes/ZarnoStage.json share/applicatio
   [[ -f $prefix/$f ]] || fail "not installed: $f"
 done
 [[ -x $prefix/bin/standclear ]] || fail "bin/standclear is not executable"
+[[ -x $prefix/libexec/standclear/standclear-desktop ]] || fail "libexec/standclear/standclear-desktop is not installed"
 grep -qx 'Exec=standclear' "$prefix/share/applications/standclear.desktop" || fail "the .desktop file does not run standclear"
 grep -q '^Categories=.*Game;' "$prefix/share/applications/standclear.desktop" || fail "the .desktop file is not in Game"
 
@@ -36,5 +37,9 @@ grep -q '"frame":60,.*"scene":"ZarnoStage"' <<<"$out" || fail "no dump at frame 
 
 out=$(printf 'frames 1\n' | run sim --scene InstalledOnly 2>&1) || true
 grep -q '"event":"scene","name":"InstalledOnly"' <<<"$out" || fail "the installed scene folder was not used: $out"
+
+# A picture is drawn by the desktop binary that standclear hands it to: the installed one.
+run shot --scene InstalledOnly --frames 1 -o "$work/shot.png" || fail "the installed binary drew no picture"
+[[ $(head -c 4 "$work/shot.png" | od -An -c | tr -d ' ') == '211PNG' ]] || fail "the shot is not a PNG"
 
 echo "install_run: installed into $prefix and played from outside the source tree"
