@@ -312,6 +312,9 @@ private:
     /// A copy of `source`'s subtree outside the world (no slot), in prefix order into `tree`.
     GameObject* makeSpare(const GameObject& source, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& tree);
     std::unordered_map<const GameObject*, Pool> pools_;
+    Pool* findPool(const GameObject* origin);
+    const GameObject* lastPoolOrigin_ = nullptr;
+    Pool* lastPool_ = nullptr;                  ///< pools_[lastPoolOrigin_]
     std::vector<std::unique_ptr<GameObject>> reuse_;   ///< the tree a spawn is reusing
     std::size_t reuseNext_ = 0;
     struct NameHash {
