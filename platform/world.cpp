@@ -10,26 +10,6 @@ namespace platform {
 
 // ---------------------------------------------------------------- GameObject
 
-void GameObject::refreshPosition() const {
-    Vec3 p = localPosition_;
-    bool unrotated = unrotatedSelf_;
-    subtreeStale_ = false;
-    for (const GameObject* o = parent_; o; o = o->parent_) {
-        if (o->unrotatedSelf_) {
-            p += o->localPosition_;
-        } else {
-            unrotated = false;
-            p = o->localRotation_.rotate(p);
-            p += o->localPosition_;
-        }
-        o->subtreeStale_ = false;   // something under it is current now
-    }
-    worldPosition_ = p;
-    unrotated_ = unrotated;
-    positionStale_ = false;
-    ++worldVersion_;
-}
-
 void GameObject::refreshRotation() const {
     Quat q = localRotation_;
     subtreeStale_ = false;

@@ -375,6 +375,27 @@ inline Animator* ObjectRef::animator() const {
     return o ? o->animator.get() : nullptr;
 }
 
+// Inline: the contact step works out every moving box's position this way.
+inline void GameObject::refreshPosition() const {
+    Vec3 p = localPosition_;
+    bool unrotated = unrotatedSelf_;
+    subtreeStale_ = false;
+    for (const GameObject* o = parent_; o; o = o->parent_) {
+        if (o->unrotatedSelf_) {
+            p += o->localPosition_;
+        } else {
+            unrotated = false;
+            p = o->localRotation_.rotate(p);
+            p += o->localPosition_;
+        }
+        o->subtreeStale_ = false;   // something under it is current now
+    }
+    worldPosition_ = p;
+    unrotated_ = unrotated;
+    positionStale_ = false;
+    ++worldVersion_;
+}
+
 template <class T>
 T* ObjectRef::behaviour() const {
     GameObject* o = get();
