@@ -76,6 +76,20 @@ struct Animator {
     /// try them again until a flag or the state changes.
     bool settled = false;
 
+    Animator() = default;
+    Animator(const Animator&) = default;
+    /// A respawned body takes its template's animator in place: the lists keep their room
+    /// and, being the same length, are copied value by value.
+    Animator& operator=(const Animator& o) {
+        controller = o.controller;
+        assignValues(speeds, o.speeds);
+        assignValues(flags, o.flags);
+        state = o.state;
+        settled = o.settled;
+        flagsStamp_ = o.flagsStamp_;
+        return *this;
+    }
+
     void setBool(std::string_view flag, bool value);
     /// The same by a number from animatorFlagId.
     void setBool(int flagId, bool value) {
@@ -95,6 +109,17 @@ struct Animator {
     float speed() const { return speeds.empty() ? 0.0f : speeds[static_cast<std::size_t>(state)]; }
 
 private:
+    template <class T>
+    static void assignValues(std::vector<T>& to, const std::vector<T>& from) {
+        if (to.size() != from.size()) {
+            to = from;
+            return;
+        }
+        // A few values: a plain loop is cheaper than a call to copy memory.
+        T* out = to.data();
+        const T* in = from.data();
+        for (std::size_t i = 0, n = from.size(); i < n; ++i) out[i] = in[i];
+    }
     static std::uint64_t newFlagsStamp();
     void flagsChanged() {
         settled = false;

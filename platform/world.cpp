@@ -10,26 +10,6 @@ namespace platform {
 
 // ---------------------------------------------------------------- GameObject
 
-void GameObject::refreshPosition() const {
-    Vec3 p = localPosition_;
-    bool unrotated = unrotatedSelf_;
-    subtreeStale_ = false;
-    for (const GameObject* o = parent_; o; o = o->parent_) {
-        if (o->unrotatedSelf_) {
-            p += o->localPosition_;
-        } else {
-            unrotated = false;
-            p = o->localRotation_.rotate(p);
-            p += o->localPosition_;
-        }
-        o->subtreeStale_ = false;   // something under it is current now
-    }
-    worldPosition_ = p;
-    unrotated_ = unrotated;
-    positionStale_ = false;
-    ++worldVersion_;
-}
-
 void GameObject::refreshRotation() const {
     Quat q = localRotation_;
     subtreeStale_ = false;
@@ -267,8 +247,8 @@ void World::setParent(GameObject* o, GameObject* parent) {
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == o) return;  // would make a loop
     Vec3 worldPos = o->worldPosition();
-    Quat worldRot = o->worldRotation();
     bool exact = o->unrotatedChain() && (!parent || parent->unrotatedChain());
+    const Quat worldRot = exact ? Quat{} : o->worldRotation();   // only the turned case needs it
     if (o->parent_) {
         auto& siblings = o->parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), o));
@@ -333,17 +313,20 @@ void assignPart(std::unique_ptr<T>& to, const std::unique_ptr<T>& from) {
 }  // namespace
 
 bool World::sameShape(const GameObject& a, const GameObject& b) {
-    if (a.behaviours.size() != b.behaviours.size() || a.children_.size() != b.children_.size()) return false;
-    for (std::size_t i = 0; i < a.behaviours.size(); ++i)
-        if (&a.behaviours[i]->classInfo() != &b.behaviours[i]->classInfo()) return false;
-    for (std::size_t i = 0; i < a.children_.size(); ++i)
+    const auto& ab = a.behaviours;
+    const auto& bb = b.behaviours;
+    const std::size_t behaviours = ab.size(), children = a.children_.size();
+    if (behaviours != bb.size() || children != b.children_.size()) return false;
+    for (std::size_t i = 0; i < behaviours; ++i)
+        if (ab[i]->class_ != bb[i]->class_) return false;
+    for (std::size_t i = 0; i < children; ++i)
         if (!sameShape(*a.children_[i], *b.children_[i])) return false;
     return true;
 }
 
 std::size_t World::treeSize(const GameObject& root) {
     std::size_t n = 1;
-    for (const GameObject* c : root.children_) n += treeSize(*c);
+    for (const GameObject* c : root.children_) n += c->children_.empty() ? 1 : treeSize(*c);
     return n;
 }
 
@@ -354,7 +337,8 @@ GameObject* World::copyTree(const GameObject& s, GameObject* parent, bool reuse)
         // starts; the rest is assigned, in place, from `s` below.
         std::unique_ptr<GameObject>& kept = reuse_[reuseNext_++];
         c = kept.get();
-        if (c->name != s.name) {   // mostly a copy of the same template again
+        // Mostly a copy of the same template again: the same name list, so the same name.
+        if (!(c->nameList_ && c->nameList_ == s.nameList_) && c->name != s.name) {
             c->name = s.name;
             c->nameList_ = s.nameList_;
         }
@@ -483,10 +467,20 @@ void World::compactLists() {
     std::erase_if(startQueue_, deadBehaviour);
 }
 
-bool World::takePooled(const GameObject* origin, const GameObject& source) {
+World::Pool* World::findPool(const GameObject* origin) {
+    // A station's passengers come from a few templates in a row: the last pool is kept.
+    if (origin == lastPoolOrigin_ && lastPool_) return lastPool_;
     auto it = pools_.find(origin);
-    if (it == pools_.end() || it->second.count == 0) return false;
-    Pool& pool = it->second;
+    if (it == pools_.end()) return nullptr;
+    lastPoolOrigin_ = origin;
+    lastPool_ = &it->second;
+    return lastPool_;
+}
+
+bool World::takePooled(const GameObject* origin, const GameObject& source) {
+    Pool* found = findPool(origin);
+    if (!found || found->count == 0) return false;
+    Pool& pool = *found;
     auto& tree = pool.trees[pool.count - 1];
     if (!sameShape(source, *tree.front())) {
         // The template's copies changed shape (a child removed, say): start the pool again.
@@ -500,7 +494,8 @@ bool World::takePooled(const GameObject* origin, const GameObject& source) {
 }
 
 bool World::poolTree(GameObject* root) {
-    Pool& pool = pools_[root->origin_];
+    Pool* found = findPool(root->origin_);
+    Pool& pool = found ? *found : pools_[root->origin_];
     if (pool.count >= kMaxPooledTrees) return false;
     // Kept only when the whole subtree is destroyed with it and owned where it should be.
     std::size_t n = 0;
@@ -559,6 +554,8 @@ void World::clearScene() {
 void World::clearTemplates() {
     // Kept copies belong to the templates going away.
     pools_.clear();
+    lastPoolOrigin_ = nullptr;
+    lastPool_ = nullptr;
     for (GameObject* t : templates_) {
         for (auto& b : t->behaviours) b->dead_ = true;
         std::uint32_t s = t->slot_;

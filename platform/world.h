@@ -312,6 +312,9 @@ private:
     /// A copy of `source`'s subtree outside the world (no slot), in prefix order into `tree`.
     GameObject* makeSpare(const GameObject& source, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& tree);
     std::unordered_map<const GameObject*, Pool> pools_;
+    Pool* findPool(const GameObject* origin);
+    const GameObject* lastPoolOrigin_ = nullptr;
+    Pool* lastPool_ = nullptr;                  ///< pools_[lastPoolOrigin_]
     std::vector<std::unique_ptr<GameObject>> reuse_;   ///< the tree a spawn is reusing
     std::size_t reuseNext_ = 0;
     struct NameHash {
@@ -370,6 +373,27 @@ inline Vec3 ObjectRef::localPosition() const {
 inline Animator* ObjectRef::animator() const {
     GameObject* o = get();
     return o ? o->animator.get() : nullptr;
+}
+
+// Inline: the contact step works out every moving box's position this way.
+inline void GameObject::refreshPosition() const {
+    Vec3 p = localPosition_;
+    bool unrotated = unrotatedSelf_;
+    subtreeStale_ = false;
+    for (const GameObject* o = parent_; o; o = o->parent_) {
+        if (o->unrotatedSelf_) {
+            p += o->localPosition_;
+        } else {
+            unrotated = false;
+            p = o->localRotation_.rotate(p);
+            p += o->localPosition_;
+        }
+        o->subtreeStale_ = false;   // something under it is current now
+    }
+    worldPosition_ = p;
+    unrotated_ = unrotated;
+    positionStale_ = false;
+    ++worldVersion_;
 }
 
 template <class T>
