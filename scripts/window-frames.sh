@@ -39,7 +39,7 @@ export ALSOFT_DRIVERS=null LP_NUM_THREADS=2 bin work
 # busy machine can be kept off the two CPUs the game is measured on.
 xvfb=(xvfb-run)
 [ -n "${XVFB_CPUS:-}" ] && xvfb=(taskset -c "$XVFB_CPUS" xvfb-run)
-"${xvfb[@]}" -a -s "-screen 0 1920x1080x24" taskset -c "${CPUS:-0,1}" bash -c '
+"${xvfb[@]}" -a -n "$((100 + RANDOM % 800))" -s "-screen 0 1920x1080x24" taskset -c "${CPUS:-0,1}" bash -c '
   set -u
   "$bin" --data-dir "$work" --replay "$work/run.txt" --close-after-replay --frame-log "$work/frames.txt" \
     > "$work/window.log" 2> "$work/window.err" &

@@ -38,7 +38,7 @@ SCRIPT
 export ALSOFT_DRIVERS=null
 export out bin
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 1280x800x24" bash -c '
   set -u
   log="$out/window-captions.log"
   data=$(mktemp -d)

@@ -13,4 +13,4 @@ out=$(realpath -m "$2")
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.log
 export ALSOFT_DRIVERS=null   # no sound card needed
-exec xvfb-run -a -s "-screen 0 1280x800x24" python3 "$(dirname "$0")/window_flow.py" "$1" "$out"
+exec xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 1280x800x24" python3 "$(dirname "$0")/window_flow.py" "$1" "$out"

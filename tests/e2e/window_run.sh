@@ -28,7 +28,7 @@ export cues
 export ALSOFT_DRIVERS=null   # no sound card needed
 export out bin
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 1280x800x24" bash -c '
   set -u
   log="$out/window-run.log"
   data=$(mktemp -d)
