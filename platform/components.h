@@ -81,6 +81,7 @@ struct Animator {
     /// A respawned body takes its template's animator in place: the lists keep their room
     /// and, being the same length, are copied value by value.
     Animator& operator=(const Animator& o) {
+        if (this == &o) return *this;
         controller = o.controller;
         assignValues(speeds, o.speeds);
         assignValues(flags, o.flags);
