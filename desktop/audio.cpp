@@ -338,6 +338,7 @@ AudioOutput::Voice* AudioOutput::freeVoice() {
     if (!pick)
         for (Voice& v : voices_)
             if (!pick || v.started < pick->started) pick = &v;
+    if (!pick) return nullptr;  // not reached: there are voices
     stopVoice(*pick);
     return pick;
 }
