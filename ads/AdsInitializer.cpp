@@ -21,8 +21,7 @@ void AdsInitializer::InitializeAds() {
 void AdsInitializer::OnInitializationComplete() { platform::debugLog("Video ad service initialization complete."); }
 
 void AdsInitializer::OnInitializationFailed(platform::VideoAdInitError error, std::string_view message) {
-    platform::debugLog(std::string("Video ad service initialization failed: ")
-                           .append(platform::toString(error)).append(" - ").append(message));
+    platform::debugLog({"Video ad service initialization failed: ", platform::toString(error), " - ", message});
 }
 
 void AdsInitializer::describe(platform::ClassBuilder<AdsInitializer>& c) {

@@ -1,6 +1,7 @@
 // The video-ad placement the navigation hub, the run menu and the run end each carry.
 #include "ads/VideoAdPlacement.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -8,6 +9,8 @@ namespace game {
 VideoAdPlacement::VideoAdPlacement() {
     if (platform::Engine::current()) _iOsAdUnitId = platform::device().settings.videoAdUnit;
     _androidAdUnitId = _iOsAdUnitId;
+    // Room for the unit chosen when the run is over, so that choosing it then allocates nothing.
+    _adUnitId.reserve(std::max(_iOsAdUnitId.size(), _androidAdUnitId.size()));
 }
 
 void VideoAdPlacement::chooseAdUnit() {
@@ -15,12 +18,12 @@ void VideoAdPlacement::chooseAdUnit() {
 }
 
 void VideoAdPlacement::LoadAd() {
-    platform::debugLog("Loading Ad: " + _adUnitId);
+    platform::debugLog({"Loading Ad: ", _adUnitId});
     platform::device().videoAds().load(_adUnitId, gameObject(), this);
 }
 
 void VideoAdPlacement::ShowAd() {
-    platform::debugLog("Showing Ad: " + _adUnitId);
+    platform::debugLog({"Showing Ad: ", _adUnitId});
     platform::device().videoAds().show(_adUnitId, gameObject(), this);
     ADSOK = false;
 }
@@ -31,15 +34,13 @@ void VideoAdPlacement::OnVideoAdLoaded(std::string_view) { ADSOK = true; }
 void VideoAdPlacement::OnVideoAdFailedToLoad(std::string_view unit, platform::VideoAdLoadError error,
                                              std::string_view message) {
     // No second load: the owner goes on as if no ad were available.
-    platform::debugLog(std::string("Error loading Ad Unit: ")
-                           .append(unit).append(" - ").append(platform::toString(error)).append(" - ").append(message));
+    platform::debugLog({"Error loading Ad Unit: ", unit, " - ", platform::toString(error), " - ", message});
 }
 
 void VideoAdPlacement::OnVideoAdShowFailure(std::string_view unit, platform::VideoAdShowError error,
                                             std::string_view message) {
     // Whatever the ad paid for was granted when it was asked to show.
-    platform::debugLog(std::string("Error showing Ad Unit ")
-                           .append(unit).append(": ").append(platform::toString(error)).append(" - ").append(message));
+    platform::debugLog({"Error showing Ad Unit ", unit, ": ", platform::toString(error), " - ", message});
 }
 
 void VideoAdPlacement::OnVideoAdShowStart(std::string_view) {}

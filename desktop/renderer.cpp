@@ -143,8 +143,8 @@ bool parseHexColor(std::string_view s, Rgba& out) {
 // draw call for each kind of surface. Each kind has a program of its own, built from the
 // sources below with its MODE: the software renderer runs every branch of a shader for
 // every pixel, so a car's paint or a floor's tiles must not be paid for by a plain box.
-// Modes: 0 lit, 1 emissive (lamps), 2 lit car body with painted doors and windows, 3 glow,
-// 4 lit with floor tiles on its top.
+// Modes: 0 lit, 1 emissive (lamps), 2 a car body's sides with painted doors and windows, 3 glow,
+// 4 lit with floor tiles on its top, 5 a car body's ends, roof and floor.
 const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -168,12 +168,16 @@ flat out vec4 vColor;
 // rather than once a pixel (front and back, for the panels seen from both sides).
 flat out vec2 vLight;
 out float vFog;
-#if MODE == 2 || MODE == 3 || MODE == 4
+#if MODE >= 2
 out vec3 vLocal;
 #endif
-#if MODE == 2 || MODE == 4
+#if MODE == 4 || MODE == 5
 flat out vec3 vSize;
 flat out vec3 vLocalNormal;
+#endif
+#if MODE == 2
+// The body's length, a car's length and the distance between its doors.
+flat out vec3 vCar;
 #endif
 void main() {
     vec3 p = aModel0 * aPos.x + aModel1 * aPos.y + aModel2 * aPos.z + aModel3;
@@ -181,12 +185,20 @@ void main() {
     vLight = vec2(0.42 + 0.5 * max(dot(n, uLight), 0.0) + 0.08 * n.y,
                   0.42 + 0.5 * max(dot(-n, uLight), 0.0) - 0.08 * n.y);
     vColor = aColor;
-#if MODE == 2 || MODE == 3 || MODE == 4
+#if MODE >= 2
     vLocal = aPos;
 #endif
-#if MODE == 2 || MODE == 4
+#if MODE == 4 || MODE == 5
     vSize = aSize;
     vLocalNormal = aNormal;
+#endif
+#if MODE == 2
+    // Cars of about 26 m with two doors each (three on a short single car).
+    float L = aSize.x;
+    float cars = max(1.0, floor(L / 26.0 + 0.5));
+    float cl = L / cars;
+    float doors = cl >= 22.0 ? 2.0 : (cl >= 8.0 ? 3.0 : 1.0);
+    vCar = vec3(L, cl, cl / doors);
 #endif
 #if MODE == 3
     vec4 eye = vec4(p, 1.0);
@@ -206,43 +218,46 @@ precision highp float;
 flat in vec4 vColor;
 flat in vec2 vLight;
 in float vFog;
-#if MODE == 2 || MODE == 3 || MODE == 4
+#if MODE >= 2
 in vec3 vLocal;
 #endif
-#if MODE == 2 || MODE == 4
+#if MODE == 4 || MODE == 5
 flat in vec3 vSize;
 flat in vec3 vLocalNormal;
+#endif
+#if MODE == 2
+flat in vec3 vCar;
 #endif
 uniform vec3 uFog;
 out vec4 fragColor;
 
+// The body stands on its floor (the platform's height); doors reach 64% of its height,
+// windows from 30% to 64%. Its sides and the rest are two programs, so that the ends and
+// the roof do not pay for the doors.
 #if MODE == 2
-vec3 carPaint(vec3 base, vec3 p, vec3 n) {
-    // The body stands on its floor (the platform's height); doors reach 64% of its height,
-    // windows from 30% to 64%.
-    float L = vSize.x;
+vec3 carPaint(vec3 base, vec3 p) {
     float h = p.y + 0.5;
     vec3 glass = vec3(0.2, 0.25, 0.3);
-    if (abs(n.z) > 0.5) {
-        // Cars of about 26 m with two doors each (three on a short single car), in metres
-        // from the body's +x end.
-        float s = (0.5 - p.x) * L;
-        float cars = max(1.0, floor(L / 26.0 + 0.5));
-        float cl = L / cars;
-        float doors = cl >= 22.0 ? 2.0 : (cl >= 8.0 ? 3.0 : 1.0);
-        float pitch = cl / doors;
-        float t = mod(s, cl);
-        if (t < 0.2 || t > cl - 0.2) return base * 0.3;
-        if (h < 0.02) return base * 0.4;
-        float dx = abs(t - (floor(t / pitch) + 0.5) * pitch);
-        if (dx < 0.65 && h < 0.64) {
-            if (dx < 0.02 || dx > 0.62) return base * 0.5;
-            if (dx > 0.1 && dx < 0.52 && h > 0.3 && h < 0.58) return glass;
-            return base * 0.8;
-        }
-        if (h > 0.3 && h < 0.64 && dx > 0.95 && t > 0.9 && t < cl - 0.9 && mod(t, 1.8) > 0.2) return glass;
-        return base;
+    // In metres from the body's +x end.
+    float L = vCar.x, cl = vCar.y, pitch = vCar.z;
+    float s = (0.5 - p.x) * L;
+    float t = mod(s, cl);
+    if (t < 0.2 || t > cl - 0.2) return base * 0.3;
+    if (h < 0.02) return base * 0.4;
+    float dx = abs(t - (floor(t / pitch) + 0.5) * pitch);
+    if (dx < 0.65 && h < 0.64) {
+        if (dx < 0.02 || dx > 0.62) return base * 0.5;
+        if (dx > 0.1 && dx < 0.52 && h > 0.3 && h < 0.58) return glass;
+        return base * 0.8;
     }
+    if (h > 0.3 && h < 0.64 && dx > 0.95 && t > 0.9 && t < cl - 0.9 && mod(t, 1.8) > 0.2) return glass;
+    return base;
+}
+#endif
+#if MODE == 5
+vec3 carPaint(vec3 base, vec3 p, vec3 n) {
+    float h = p.y + 0.5;
+    vec3 glass = vec3(0.2, 0.25, 0.3);
     if (abs(n.x) > 0.5) {
         if (abs(p.z) < 0.3 && h > 0.33 && h < 0.66) return glass;
         return base * 0.9;
@@ -261,6 +276,9 @@ void main() {
     alpha *= glow * glow * 0.7;
 #elif MODE != 1
 #if MODE == 2
+    color = carPaint(color, vLocal);
+#endif
+#if MODE == 5
     color = carPaint(color, vLocal, vLocalNormal);
 #endif
 #if MODE == 4
@@ -323,9 +341,10 @@ void main() {
 // shape.w corner radius), 2 text (uv in the atlas; shape.y outline width, shape.z its alpha,
 // shape.w 1 where it is supersampled), 3 and 4 a button with and without its shadow (as
 // a rounded rectangle; its border in the colour, its face in the fill).
-// Shapes, text and supersampled text are three programs: the software renderer runs every
-// branch of a shader for every pixel, so text's samples would cost every shape's pixel as
-// much again, and small text's four samples every larger glyph's.
+// Each kind has a program of its own (flat, rounded, button, text, supersampled text; SHAPE
+// says which): the software renderer runs every branch of a shader for every pixel, so a
+// button's three edges would cost every flat rectangle's pixel, text's samples every shape's,
+// and small text's four samples every larger glyph's.
 const char* kScreenFragment = R"(
 precision highp float;
 in vec2 vUv;
@@ -335,7 +354,7 @@ flat in vec4 vFill;
 uniform sampler2D uAtlas;
 uniform float uPixels;
 out vec4 fragColor;
-#if !TEXT
+#if SHAPE == 1 || SHAPE == 2
 // How much of this pixel a rounded rectangle covers, from its centre's offset.
 float coverage(vec2 p, vec2 halfSize, float radius) {
     vec2 q = abs(p) - halfSize + radius;
@@ -344,10 +363,10 @@ float coverage(vec2 p, vec2 halfSize, float radius) {
 }
 #endif
 void main() {
-#if TEXT
+#if SHAPE >= 3
     float v = texture(uAtlas, vUv).r;
     float edge = 0.5 - vShape.y;
-#if TEXT == 2
+#if SHAPE == 4
     // Drawn well below its baked height: four samples a pixel, each smoothed over its own
     // quarter, so thin strokes are averaged in instead of skipped.
     float w = max(fwidth(v) * 0.45, 0.004);
@@ -365,13 +384,13 @@ void main() {
     float a = max(fill, outline);
     vec3 rgb = a > 0.0 ? vColor.rgb * (fill / a) : vColor.rgb;
     fragColor = vec4(rgb, a * vColor.a);
-#else
-    if (vShape.x > 2.5) {
+#elif SHAPE == 2
+    {
         // A button in one pass: its shadow (3, 8) below it, its border, its face 5 in,
         // each laid over the one before as three blended rectangles would be.
         vec2 halfSize = vShape.yz;
         float r = vShape.w;
-        float shadow = vShape.x < 3.5 ? 0.376 * coverage(vUv - vec2(3.0, 8.0), halfSize, r) : 0.0;
+        float shadow = (vShape.x < 3.5 ? 0.376 : 0.0) * coverage(vUv - vec2(3.0, 8.0), halfSize, r);
         float border = vColor.a * coverage(vUv, halfSize, r);
         float face = vFill.a * coverage(vUv, halfSize - 5.0, r * 0.8);
         vec3 p = vColor.rgb * border;
@@ -379,13 +398,27 @@ void main() {
         p = vFill.rgb * face + p * (1.0 - face);
         a = face + a * (1.0 - face);
         fragColor = vec4(a > 0.0 ? p / a : p, a);
-    } else if (vShape.x > 0.5) {
-        fragColor = vec4(vColor.rgb, vColor.a * coverage(vUv, vShape.yz, vShape.w));
-    } else {
-        fragColor = vColor;
     }
+#elif SHAPE == 1
+    fragColor = vec4(vColor.rgb, vColor.a * coverage(vUv, vShape.yz, vShape.w));
+#else
+    fragColor = vColor;
 #endif
 }
+)";
+
+// The parts of the canvas that opaque screen items will paint over, written into the depth
+// buffer as nearer than anything before the 3D view is drawn, so that the software renderer
+// does not shade what nobody would see. Canvas units in, as the screen items'.
+const char* kCoverVertex = R"(
+layout(location = 0) in vec2 aPos;
+void main() { gl_Position = vec4(aPos.x / 960.0 - 1.0, 1.0 - aPos.y / 540.0, -1.0, 1.0); }
+)";
+
+const char* kCoverFragment = R"(
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
 )";
 
 /// `header` goes before the source: the version line and the program's defines.
@@ -442,8 +475,8 @@ struct Instance {
 };
 
 /// The programs of the 3D view, one for each kind of surface.
-enum SceneKind : std::uint8_t { kLit, kLamp, kCar, kGlow, kTiles, kSceneKinds };
-constexpr int kSceneMode[kSceneKinds] = {0, 1, 2, 3, 4};
+enum SceneKind : std::uint8_t { kLit, kLamp, kCar, kGlow, kTiles, kCarEnds, kSceneKinds };
+constexpr int kSceneMode[kSceneKinds] = {0, 1, 2, 3, 4, 5};
 
 struct Vertex2D {
     float x, y, u, v;
@@ -533,6 +566,7 @@ struct PersonState {
 };
 
 constexpr std::size_t kBatchVertices = std::size_t{6} * 4096;
+constexpr std::size_t kMaxCovers = 512;   ///< rectangles a frame writes into the depth buffer first
 constexpr float kPi = 3.14159265f;
 
 }  // namespace
@@ -543,11 +577,14 @@ struct Renderer::Impl {
     GLuint scenePrograms[kSceneKinds] = {};
     GLint uView[kSceneKinds] = {}, uProjection[kSceneKinds] = {}, uLight[kSceneKinds] = {}, uFog[kSceneKinds] = {},
           uFogDensity[kSceneKinds] = {};
-    /// The screen items' programs: shapes, text, supersampled text.
-    enum ScreenProgram : std::uint8_t { kShapes, kText, kFineText, kScreenPrograms };
+    /// The screen items' programs, in the order of their SHAPE.
+    enum ScreenProgram : std::uint8_t { kFlat, kRounded, kButton, kText, kFineText, kScreenPrograms };
     GLuint screenPrograms[kScreenPrograms] = {};
     GLuint blitProgram = 0;
-    GLint uAtlas[kScreenPrograms] = {-1, -1, -1}, uPixels[kScreenPrograms] = {-1, -1, -1}, uImage = -1, uUvScale = -1;
+    GLuint coverProgram = 0;
+    GLuint coverVao = 0, coverVbo = 0;
+    std::vector<float> covers;   ///< this frame's covered rectangles, two triangles each (x, y pairs)
+    GLint uAtlas[kScreenPrograms] = {}, uPixels[kScreenPrograms] = {}, uImage = -1, uUvScale = -1;
     GLuint cubeVao = 0, cubeVbo = 0, cubeIbo = 0;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
     GLuint instanceVbo = 0;
@@ -568,7 +605,7 @@ struct Renderer::Impl {
     std::vector<Vertex2D> batch;       ///< six vertices a quad
     std::vector<std::uint16_t> quadLayer;
     struct Layer {
-        ScreenProgram program = kShapes;
+        ScreenProgram program = kFlat;
         std::uint32_t firstQuad = 0;          ///< the quad it was made for
         std::uint32_t first = 0, count = 0;   ///< vertices, once sorted
     };
@@ -598,6 +635,8 @@ struct Renderer::Impl {
     void release();
 
     // 3D
+    void findCovers(platform::Engine& engine, const GameObject& o, float margin);
+    void drawCovers(platform::Engine& engine, float margin);
     void drawScene(platform::Engine& engine, const DrawOptions& options, int widthPx, int heightPx);
     void drawShape(std::vector<Instance>& into, const Mat4& model, const Quat& rotation, Vec3 size, Rgba color);
     void drawPerson(const GameObject& o, const Visual& v, double time);
@@ -654,7 +693,7 @@ bool Renderer::Impl::init(std::string& error) {
     }
     for (int t = 0; t < kScreenPrograms; ++t) {
         char define[32];
-        std::snprintf(define, sizeof define, "#define TEXT %d\n", t);
+        std::snprintf(define, sizeof define, "#define SHAPE %d\n", t);
         GLuint& p = screenPrograms[t];
         p = link(kScreenVertex, kScreenFragment, error, define);
         if (!p) return false;
@@ -663,6 +702,8 @@ bool Renderer::Impl::init(std::string& error) {
     }
     blitProgram = link(kBlitVertex, kBlitFragment, error);
     if (!blitProgram) return false;
+    coverProgram = link(kCoverVertex, kCoverFragment, error);
+    if (!coverProgram) return false;
     uImage = glGetUniformLocation(blitProgram, "uImage");
     uUvScale = glGetUniformLocation(blitProgram, "uUvScale");
     glGenBuffers(1, &instanceVbo);
@@ -740,6 +781,15 @@ bool Renderer::Impl::init(std::string& error) {
     glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
                           reinterpret_cast<void*>(offsetof(Vertex2D, fill)));
     glBindVertexArray(0);
+    glGenVertexArrays(1, &coverVao);
+    glBindVertexArray(coverVao);
+    glGenBuffers(1, &coverVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, coverVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxCovers * 12 * sizeof(float)), nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    covers.reserve(kMaxCovers * 12);
     batch.reserve(kBatchVertices);
     sorted.reserve(kBatchVertices);
     quadLayer.reserve(kBatchVertices / 6);
@@ -788,6 +838,7 @@ void Renderer::Impl::release() {
     GLuint none = 0;
     del(screenVao, screenVbo, none);
     del(blitVao, blitVbo, none);
+    del(coverVao, coverVbo, none);
     if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
     instanceVbo = 0;
     instanceCapacity = 0;
@@ -795,7 +846,11 @@ void Renderer::Impl::release() {
         if (p) glDeleteProgram(p);
         p = 0;
     }
-    for (GLuint* p : {&screenPrograms[0], &screenPrograms[1], &screenPrograms[2], &blitProgram}) {
+    for (GLuint& p : screenPrograms) {
+        if (p) glDeleteProgram(p);
+        p = 0;
+    }
+    for (GLuint* p : {&blitProgram, &coverProgram}) {
         if (*p) glDeleteProgram(*p);
         *p = 0;
     }
@@ -974,10 +1029,10 @@ bool Renderer::Impl::sceneTarget(int w, int h) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     sceneFboW = ok ? w : 0, sceneFboH = ok ? h : 0;
     if (!ok) {
@@ -986,6 +1041,62 @@ bool Renderer::Impl::sceneTarget(int w, int h) {
         sceneFbo = 0;
     }
     return ok;
+}
+
+void Renderer::Impl::findCovers(platform::Engine& engine, const GameObject& o, float margin) {
+    // Only what is certain to be painted fully opaque over the whole of a rectangle counts:
+    // the inside of an opaque picture, and an opaque button's border less its rounded
+    // corners (as a cross of two rectangles), `margin` in from every edge that is smoothed.
+    if (!o.shownInHierarchy() || o.destroyed()) return;
+    auto cover = [&](float x0, float y0, float x1, float y1) {
+        if (x1 <= x0 || y1 <= y0 || covers.size() + 12 > covers.capacity()) return;
+        for (float v : {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1}) covers.push_back(v);
+    };
+    if (o.picture) {
+        const auto& p = *o.picture;
+        if ((multiply(picture(engine, p.picture.id).color, p.color) & 0xff) == 0xff)
+            cover(p.rect.x + margin, p.rect.y + margin, p.rect.x + p.rect.w - margin, p.rect.y + p.rect.h - margin);
+    }
+    if (o.button && (o.button->color & 0xff) == 0xff) {
+        // Pressed, a button sinks by 5: what it covers either way.
+        const auto& r = o.button->rect;
+        const float x = r.x, y = r.y + 5, w = r.w, h = r.h - 5;
+        const float radius = std::clamp(std::min(r.w, r.h) * 0.14f, 0.0f, std::min(r.w, r.h) * 0.5f);
+        if (r.w > 10 && r.h > 10 && w > 2 * radius + 2 * margin && h > 2 * radius + 2 * margin) {
+            cover(x + margin, y + radius, x + w - margin, y + h - radius);
+            cover(x + radius, y + margin, x + w - radius, y + radius);
+            cover(x + radius, y + h - radius, x + w - radius, y + h - margin);
+        }
+    }
+    for (const GameObject* child : o.children()) findCovers(engine, *child, margin);
+}
+
+void Renderer::Impl::drawCovers(platform::Engine& engine, float margin) {
+    covers.clear();
+    if (engine.device().fullScreenAd())
+        // The ad's card covers the whole canvas.
+        for (float v : {0.0f, 0.0f, kCanvasWidth, 0.0f, kCanvasWidth, kCanvasHeight, 0.0f, 0.0f, kCanvasWidth,
+                        kCanvasHeight, 0.0f, kCanvasHeight})
+            covers.push_back(v);
+    else
+        for (const GameObject* o : engine.world().objects())
+            if (!o->parent()) findCovers(engine, *o, margin);
+    if (covers.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(coverProgram);
+    glBindVertexArray(coverVao);
+    glBindBuffer(GL_ARRAY_BUFFER, coverVbo);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(covers.size() * sizeof(float)), covers.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(covers.size() / 2));
+    ++counts.drawCalls;
+    glBindVertexArray(0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void Renderer::Impl::drawScene(platform::Engine& engine, const DrawOptions& options, int, int) {
@@ -1076,9 +1187,13 @@ void Renderer::Impl::drawScene(platform::Engine& engine, const DrawOptions& opti
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data());
 
-    // A tiled box pays for its tiles only on its top face (indices 12 to 17 of the cube).
+    // A tiled box pays for its tiles only on its top face (indices 12 to 17 of the cube), a
+    // car for its doors only on its sides (24 to 35).
     for (SceneKind k : kOpaque) {
-        if (k != kTiles) drawInstances(cubeVao, firstCube[k], cubes[k].size(), 36, k);
+        if (k == kCar) {
+            drawInstances(cubeVao, firstCube[k], cubes[k].size(), 24, kCarEnds);
+            drawInstances(cubeVao, firstCube[k], cubes[k].size(), 12, kCar, 24);
+        } else if (k != kTiles) drawInstances(cubeVao, firstCube[k], cubes[k].size(), 36, k);
         else {
             drawInstances(cubeVao, firstCube[k], cubes[k].size(), 12, kLit);
             drawInstances(cubeVao, firstCube[k], cubes[k].size(), 6, kTiles, 12);
@@ -1136,13 +1251,17 @@ void Renderer::Impl::quad(float x0, float y0, float x1, float y1, float u0, floa
                           float kind, float a, float b, float d, Rgba fill) {
     if ((c & 0xff) == 0 && (fill & 0xff) == 0) return;
     if (batch.size() + 6 > kBatchVertices || layers.size() >= 255) flush();
-    const ScreenProgram program = kind < 1.5f || kind > 2.5f ? kShapes : d > 0.5f ? kFineText : kText;
+    const ScreenProgram program = kind < 0.5f   ? kFlat
+                                  : kind < 1.5f ? kRounded
+                                  : kind > 2.5f ? kButton
+                                  : d > 0.5f    ? kFineText
+                                                : kText;
     const Box box{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
     const auto q = static_cast<std::uint32_t>(quadBoxes.size());
     // A quad joins the newest layer of its program among the last few when nothing put in
     // a later layer since that layer was begun overlaps it; otherwise it begins a layer.
     std::size_t layer = layers.size();
-    for (std::size_t back = 1; back <= std::min<std::size_t>(layers.size(), 3); ++back) {
+    for (std::size_t back = 1; back <= std::min<std::size_t>(layers.size(), kScreenPrograms); ++back) {
         const std::size_t j = layers.size() - back;
         if (layers[j].program != program) continue;
         bool covered = false;
@@ -1184,8 +1303,23 @@ void Renderer::Impl::button(float x, float y, float w, float h, float radius, Rg
     const float hw = w * 0.5f, hh = h * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min(hw, hh));
     const float reachX = shadow ? 3.0f : 0.0f, reachY = shadow ? 8.0f : 0.0f;
-    quad(x, y, x + w + reachX, y + h + reachY, -hw, -hh, hw + reachX, hh + reachY, border, shadow ? 3 : 4, hw, hh, radius,
-         face);
+    const float right = x + w + reachX, bottom = y + h + reachY;
+    // A part of the button's quad, its offsets from the centre as the whole quad's would be.
+    auto part = [&](float x0, float y0, float x1, float y1) {
+        quad(x0, y0, x1, y1, x0 - x - hw, y0 - y - hh, x1 - x - hw, y1 - y - hh, border, shadow ? 3 : 4, hw, hh, radius,
+             face);
+    };
+    // Well inside an opaque face (a pixel past where its rounded edge is smoothed) every
+    // pixel is the face's colour: that middle is a flat rectangle, and only the frame
+    // around it pays for the edges.
+    const float inset = 5 + radius * 0.8f + 1 / map.scale;
+    if ((face & 0xff) != 0xff || w <= 2 * inset + 2 || h <= 2 * inset + 2) return part(x, y, right, bottom);
+    const float x0 = x + inset, y0 = y + inset, x1 = x + w - inset, y1 = y + h - inset;
+    part(x, y, right, y0);
+    part(x, y0, x0, y1);
+    quad(x0, y0, x1, y1, 0, 0, 0, 0, face, 0);
+    part(x1, y0, right, y1);
+    part(x, y1, right, bottom);
 }
 
 void Renderer::Impl::text(std::string_view s, float x, float y, float w, float h, float size, Rgba color, int align,
@@ -1845,7 +1979,12 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
     Color bars = unpack(options.bars);
     glClearColor(bars.r, bars.g, bars.b, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The stencil is cleared with the depth though nothing uses it: the two share their
+    // words, and the software renderer clears a whole word at memset speed but only the
+    // depth's part of it a pixel at a time.
+    glStencilMask(0xff);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
     r.framebufferHeight = heightPx;
@@ -1866,7 +2005,9 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
         glBindFramebuffer(GL_FRAMEBUFFER, r.sceneFbo);
         glScissor(0, 0, sw, sh);  // clears only the part drawn into
         glViewport(0, 0, sw, sh);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);  // whole words, as above
+        // Two of its pixels in: the stretch blends each pixel with its neighbours.
+        r.drawCovers(engine, 2.0f / (r.map.scale * static_cast<float>(sw) / static_cast<float>(vw)));
         r.drawScene(engine, options, sw, sh);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(vx, vy, vw, vh);
@@ -1886,6 +2027,7 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));  // a lower resolution failed
         glClear(GL_COLOR_BUFFER_BIT);
         glViewport(vx, vy, vw, vh);
+        r.drawCovers(engine, 1.0f / r.map.scale);
         r.drawScene(engine, options, vw, vh);
     }
     auto t1 = Clock::now();

@@ -8,6 +8,36 @@
 
 namespace game {
 
+// Defined ahead of its callers so that the test, which holds in almost every frame, is
+// made in place; the change itself is a call.
+inline void Human1::setFlags(Flags flags) {
+    platform::Animator* animator = gameObject().animator();
+    // Still as this passenger set them last frame: setting them again would change nothing.
+    if (animator && !(flags == flagsSet_ && animator->flagsStamp() == flagsStamp_)) changeFlags(*animator, flags);
+}
+
+void Human1::changeFlags(platform::Animator& animator, Flags flags) {
+    switch (flags) {
+        case Flags::Held:
+            animator.setBool(isrun, false);
+            animator.setBool(iswalk, false);
+            break;
+        case Flags::Running:
+            animator.setBool(isrun, true);
+            animator.setBool(walktorun, true);
+            animator.setBool(runtowalk, false);
+            break;
+        case Flags::Walking:
+            animator.setBool(walktorun, false);
+            animator.setBool(iswalk, true);
+            animator.setBool(runtowalk, true);
+            break;
+        case Flags::None: break;
+    }
+    flagsSet_ = flags;
+    flagsStamp_ = animator.flagsStamp();
+}
+
 void Human1::onStart() {
     // The animator is the object's own part and lives as long as the object, so the
     // flags are set on gameObject().animator() directly rather than through a copy of it.
@@ -74,31 +104,6 @@ void Human1::board() {
     }
 }
 
-
-void Human1::setFlags(Flags flags) {
-    platform::Animator* animator = gameObject().animator();
-    // Still as this passenger set them last frame: setting them again would change nothing.
-    if (!animator || (flags == flagsSet_ && animator->flagsStamp() == flagsStamp_)) return;
-    switch (flags) {
-        case Flags::Held:
-            animator->setBool(isrun, false);
-            animator->setBool(iswalk, false);
-            break;
-        case Flags::Running:
-            animator->setBool(isrun, true);
-            animator->setBool(walktorun, true);
-            animator->setBool(runtowalk, false);
-            break;
-        case Flags::Walking:
-            animator->setBool(walktorun, false);
-            animator->setBool(iswalk, true);
-            animator->setBool(runtowalk, true);
-            break;
-        case Flags::None: break;
-    }
-    flagsSet_ = flags;
-    flagsStamp_ = animator->flagsStamp();
-}
 
 void Human1::describe(platform::ClassBuilder<Human1>& c) {
     c.working("stop", &Human1::stop)

@@ -37,6 +37,7 @@ private:
     /// Sets the flags of `flags` on the object's own animator (a part that lives as long
     /// as the object), unless they still stand as this passenger set them.
     void setFlags(Flags flags);
+    void changeFlags(platform::Animator& animator, Flags flags);
     /// Counts this passenger as in the car: one point, one more in the congestion count.
     void board();
 

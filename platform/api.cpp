@@ -22,7 +22,8 @@ ObjectRef findObject(std::string_view name) { return ObjectRef(engine().world().
 ObjectRef spawn(ObjectRef source, Vec3 position, Vec3 euler) {
     GameObject* s = source.get();
     if (!s) return {};
-    return ObjectRef(engine().world().spawn(*s, position, euler));
+    GameObject* copy = engine().world().spawn(*s, position, euler);
+    return copy ? copy->ref() : ObjectRef{};
 }
 
 void destroy(ObjectRef object, float seconds) {
@@ -43,6 +44,8 @@ void removeBody(ObjectRef object) {
 }
 
 void setMasterVolume(float volume) { engine().setMasterVolume(volume); }
+
+void debugLog(std::initializer_list<std::string_view> pieces) { engine().logPieces(pieces); }
 
 void debugLog(float value) {
     Engine& e = engine();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/device.h"
@@ -42,6 +43,9 @@ void removeBody(ObjectRef object);
 
 void setMasterVolume(float volume);
 inline void debugLog(std::string_view line) { Engine::current()->log(line); }
+/// A line made of these pieces, in a buffer the engine keeps; made only when someone
+/// listens to the log.
+void debugLog(std::initializer_list<std::string_view> pieces);
 /// A number as the shortest text that reads back as the same float; the text is made only
 /// when someone listens to the log.
 void debugLog(float value);

@@ -73,7 +73,7 @@ void VideoAds::initialize(std::string_view gameId, bool testMode, ObjectRef owne
 
 void VideoAds::load(std::string_view unit, ObjectRef owner, VideoAdLoadListener* listener) {
     engine_.emit("ad", {{"op", std::string_view("load")}, {"unit", unit}});
-    std::string u(unit);
+    ShortText u(unit);   // not const: the callback moves it into place
     engine_.schedule(provider.delay, owner, [this, u, listener] {
         if (!initialized_) {
             if (listener) listener->OnVideoAdFailedToLoad(u, VideoAdLoadError::Initialization, "the ad service is not initialised");
@@ -92,7 +92,7 @@ void VideoAds::load(std::string_view unit, ObjectRef owner, VideoAdLoadListener*
 
 void VideoAds::show(std::string_view unit, ObjectRef owner, VideoAdShowListener* listener) {
     engine_.emit("ad", {{"op", std::string_view("show")}, {"unit", unit}});
-    std::string u(unit);
+    ShortText u(unit);   // not const: the callback moves it into place
     auto it = std::find(loaded_.begin(), loaded_.end(), u);
     bool ready = it != loaded_.end();
     if (ready) loaded_.erase(it);  // one load, one show
@@ -110,7 +110,7 @@ void VideoAds::show(std::string_view unit, ObjectRef owner, VideoAdShowListener*
             return;
         }
         const std::uint64_t number = ++shows_;
-        playing_ = Playing{{FullScreenAd::Kind::Video, u, engine_.time(), provider.length}, owner, listener, number};
+        playing_ = Playing{{FullScreenAd::Kind::Video, std::string(u), engine_.time(), provider.length}, owner, listener, number};
         if (listener && ownerLives) listener->OnVideoAdShowStart(u);
         engine_.schedule(provider.length, {}, [this, number] {
             if (playing_ && playing_->number == number) finish(VideoAdCompletion::Completed);
@@ -141,8 +141,31 @@ void BannerAds::showBanner(std::string_view unit) {
     engine_.emit("ad", {{"op", std::string_view("banner")}, {"unit", unit}, {"position", std::string_view("bottom")}});
 }
 
+namespace {
+constexpr std::size_t kSpareInterstitials = 4;
+constexpr std::size_t kUnitRoom = 64;   ///< characters a spare's unit takes without growing
+}  // namespace
+
+BannerAds::BannerAds(Engine& engine) : engine_(engine) {
+    all_.reserve(64);
+    spares_.reserve(kSpareInterstitials);
+    for (std::size_t i = 0; i < kSpareInterstitials; ++i) {
+        spares_.emplace_back(new Interstitial(engine_, std::string(), 0));
+        spares_.back()->unit_.reserve(kUnitRoom);
+    }
+}
+
 std::shared_ptr<Interstitial> BannerAds::createInterstitial(std::string_view unit) {
-    std::shared_ptr<Interstitial> ad(new Interstitial(engine_, std::string(unit), provider.length));
+    std::shared_ptr<Interstitial> ad;
+    if (!spares_.empty()) {
+        // Never handed out: as new, but for the unit and length it is made for now.
+        ad = std::move(spares_.back());
+        spares_.pop_back();
+        ad->unit_.assign(unit);
+        ad->length_ = provider.length;
+    } else {
+        ad.reset(new Interstitial(engine_, std::string(unit), provider.length));
+    }
     ad->failsToShow_ = provider.showFails;
     ad->network_ = this;
     all_.push_back(ad);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/callback.h"
 #include "platform/refs.h"
 
 namespace platform {
@@ -55,6 +56,41 @@ public:
     virtual void OnInitializationFailed(VideoAdInitError error, std::string_view message) = 0;
 };
 
+/// A short text kept by value in place (an ad unit is a few dozen characters), so that a
+/// callback that carries one is made without the heap; a longer one goes on the heap.
+class ShortText {
+public:
+    ShortText() = default;
+    explicit ShortText(std::string_view text) { assign(text); }
+    ShortText(const ShortText& o) { assign(o); }
+    ShortText(ShortText&&) noexcept = default;
+    ShortText& operator=(const ShortText& o) {
+        if (this != &o) assign(o);
+        return *this;
+    }
+    ShortText& operator=(ShortText&&) noexcept = default;
+    ~ShortText() = default;
+    operator std::string_view() const {  // NOLINT(google-explicit-constructor): read as the text it is
+        return long_.empty() ? std::string_view(room_, size_) : std::string_view(long_);
+    }
+    bool operator==(const ShortText& o) const { return std::string_view(*this) == std::string_view(o); }
+
+private:
+    static constexpr std::size_t kRoom = 47;
+    void assign(std::string_view text) {
+        if (text.size() <= kRoom) {
+            text.copy(room_, text.size());
+            size_ = static_cast<unsigned char>(text.size());
+            long_.clear();
+        } else {
+            long_.assign(text);
+        }
+    }
+    char room_[kRoom] = {};
+    unsigned char size_ = 0;
+    std::string long_;   ///< the text when it does not fit in room_
+};
+
 /// How the local stand-in for the video-ad network answers. Settable by tests and the runner.
 struct VideoAdProvider {
     bool supported = true;     ///< the device can show video ads
@@ -80,7 +116,7 @@ struct FullScreenAd {
 /// the callbacks to the gone owner are dropped.
 class VideoAds {
 public:
-    explicit VideoAds(Engine& engine) : engine_(engine) {}
+    explicit VideoAds(Engine& engine) : engine_(engine) { loaded_.reserve(8); }
     VideoAdProvider provider;
 
     bool isInitialized() const { return initialized_; }
@@ -109,7 +145,7 @@ private:
     Engine& engine_;
     bool initialized_ = false;
     bool testMode_ = false;
-    std::vector<std::string> loaded_;  ///< units with an ad ready
+    std::vector<ShortText> loaded_;  ///< units with an ad ready
     std::optional<Playing> playing_;
     std::uint64_t shows_ = 0;
 };
@@ -135,7 +171,7 @@ public:
     bool destroyed() const { return destroyed_; }
     bool showing() const { return showing_; }
     /// Closed event; runs on the game thread.
-    std::function<void()> onClosed;
+    Callback onClosed;
 
 private:
     friend class BannerAds;
@@ -156,7 +192,8 @@ private:
 
 class BannerAds {
 public:
-    explicit BannerAds(Engine& engine) : engine_(engine) {}
+    /// Makes a few interstitials ahead, so that asking for one in a frame allocates nothing.
+    explicit BannerAds(Engine& engine);
     BannerAdProvider provider;
 
     /// A banner of the standard size at the bottom of the screen, loaded at once. It stays
@@ -179,6 +216,7 @@ private:
     friend class Interstitial;
     Engine& engine_;
     std::vector<std::shared_ptr<Interstitial>> all_;
+    std::vector<std::shared_ptr<Interstitial>> spares_;   ///< made ahead, never handed out yet
     std::string bannerUnit_;
     Interstitial* shown_ = nullptr;  ///< kept alive by all_
     FullScreenAd shownAd_;

@@ -22,9 +22,19 @@ CauseScope::CauseScope(const Behaviour* behaviour, const char* what, int handler
 
 CauseScope::~CauseScope() { g_cause = previous_; }
 
+namespace {
+/// The text describeCause makes: one buffer, with room made before the game runs, so that
+/// a deduction told every frame never allocates.
+std::string g_causeText = [] {
+    std::string text;
+    text.reserve(256);
+    return text;
+}();
+
+}  // namespace
+
 std::string_view describeCause() {
-    // One buffer, reused: a deduction repeated every frame should not allocate every frame.
-    static std::string text;
+    std::string& text = g_causeText;
     const Behaviour* b = g_cause.behaviour;
     if (!b) return "script";
     const ClassInfo& cls = b->classInfo();
@@ -54,6 +64,7 @@ Engine::Engine(Options options) : options_(std::move(options)), random_(options_
     scenes_ = std::make_unique<SceneLibrary>(options_.sceneDir);
     setStore(SettingsStore());
     input_.reserve(32);
+    logLine_.reserve(256);
     inputWork_.reserve(32);
     delayed_.reserve(64);
     delayedWork_.reserve(64);
@@ -77,6 +88,13 @@ void Engine::emit(std::string_view kind, std::initializer_list<EventField> field
 }
 
 void Engine::emitLog(std::string_view line) { emit("log", {{"line", line}}); }
+
+void Engine::logPieces(std::initializer_list<std::string_view> pieces) {
+    if (!logWanted()) return;
+    logLine_.clear();
+    for (std::string_view p : pieces) logLine_ += p;
+    log(logLine_);
+}
 
 bool Engine::logWanted() const {
     for (const EventSink* s : sinks_)
@@ -300,8 +318,8 @@ void Engine::runAnimation(float dt) {
         if (speed != 0) {
             // Along the body's own forward axis, as ObjectRef::translate moves it.
             const Vec3 step{0, 0, speed * dt};
-            const Quat& r = o->localRotation();
-            o->setLocalPosition(o->localPosition() + (o->unrotatedSelf() ? step : r.rotate(step)));
+            if (o->unrotatedSelf()) o->setLocalPosition(o->localPosition() + step);
+            else o->setLocalPosition(o->localPosition() + o->localRotation().rotate(step));
         }
     }
 }
@@ -312,7 +330,12 @@ void Engine::runShownBindings() {
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
         GameObject* o = list[i];
         if (o->destroyed()) continue;
-        const bool shown = o->shownWhen->holds(time_);
+        // Most bindings follow one other object's flag: asked here without a call.
+        const ShownCondition& c = *o->shownWhen;
+        const ShownCondition::Node* only = c.nodes.size() == 1 ? &c.nodes[0] : nullptr;
+        const bool shown = only && only->op == ShownCondition::Op::Shown && only->after <= 0
+                               ? only->object.shown() == only->expect
+                               : c.holds(time_);
         if (shown != o->shownSelf()) world_->setShown(o, shown);
     }
 }
@@ -335,7 +358,7 @@ void Engine::destroyLater(ObjectRef object, float seconds) {
     insertDelayed({time_ + seconds, 0, object, nullptr, -1, {}});
 }
 
-void Engine::schedule(float seconds, ObjectRef owner, std::function<void()> fn) {
+void Engine::schedule(float seconds, ObjectRef owner, Callback fn) {
     insertDelayed({time_ + seconds, 0, owner, nullptr, -2, std::move(fn)});
 }
 

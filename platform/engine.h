@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/assets.h"
+#include "platform/callback.h"
 #include "platform/events.h"
 #include "platform/random.h"
 #include "platform/settings_store.h"
@@ -115,6 +116,8 @@ public:
     void log(std::string_view line) {
         if (!sinks_.empty()) emitLog(line);
     }
+    /// A log line of these pieces, made (in a buffer kept for it) only when some sink wants it.
+    void logPieces(std::initializer_list<std::string_view> pieces);
     /// Some sink wants "log" events: a log line that has to be made first need not be
     /// made when none does.
     bool logWanted() const;
@@ -147,7 +150,7 @@ public:
     void callLater(Behaviour* behaviour, int handler, float seconds);
     void destroyLater(ObjectRef object, float seconds);
     /// Runs `fn` on the game thread after `seconds`, if `owner` (when given) still lives.
-    void schedule(float seconds, ObjectRef owner, std::function<void()> fn);
+    void schedule(float seconds, ObjectRef owner, Callback fn);
 
     /// Removes the object's rigid body: it takes part in no further contacts.
     void removeBody(GameObject* object);
@@ -164,10 +167,11 @@ private:
         ObjectRef object;
         Behaviour* behaviour;        ///< for handler calls
         int handler;                 ///< -1 for a destroy, -2 for scheduled code
-        std::function<void()> code;
+        Callback code;
     };
 
     void emitLog(std::string_view line);
+    std::string logLine_;   ///< where logPieces makes its line
     void insertDelayed(Delayed d);
     void applyPendingLoad();
     void runStarts();

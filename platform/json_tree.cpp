@@ -150,6 +150,10 @@ private:
 /// when it is sure to read it as nlohmann's parser would, value for value. Anything else it
 /// hands back (a byte-order mark, a number beyond 64 bits or a double, any fault) for the
 /// library's reader to take, or to refuse in its own words.
+/// It stays because the library's reader alone, even inlined into a direct handler, takes a
+/// scene 2.5 times the instructions (5.8 M for the 100 kB stage, against 2.2 M): its lexer
+/// counts lines and keeps every byte for its error messages, builds each string and number
+/// a character at a time, and reads numbers with strtod and strtoul.
 class Reader {
 public:
     Reader(std::string_view text, Builder& out) : p_(text.data()), end_(text.data() + text.size()), out_(out) {}

@@ -21,7 +21,7 @@ void tell(GameObject* self, GameObject* other, std::uint32_t hook, const char* w
     // Either side may be hidden or destroyed by an earlier callback of the same step.
     if (!(self->hooks() & hook)) return;
     if (!takesPart(self) || !takesPart(other)) return;
-    Contact c{ObjectRef(other), other->tag};
+    Contact c{other->ref(), other->tag};
     for (std::size_t i = 0; i < self->behaviours.size(); ++i) {
         Behaviour* b = self->behaviours[i].get();
         if ((b->classInfo().hooks & hook) && !self->destroyed()) {
@@ -49,22 +49,27 @@ void Physics::removeBody(GameObject* object) {
     std::erase_if(contacts_, [object](const Pair& p) { return p.ka == object->order() || p.kb == object->order(); });
 }
 
+Physics::Box Physics::boxOf(GameObject* object) {
+    const Collider& c = *object->collider;
+    return {object, ObjectRef(object), 0, {}, {}, c.center, c.size * 0.5f};
+}
+
 // Inline: it runs for every moving box of every step.
-[[gnu::always_inline]] inline void Physics::updateBox(Box& box) const {
+[[gnu::always_inline]] inline bool Physics::updateBox(Box& box) {
     const GameObject* o = box.object;
-    const Collider& c = *o->collider;
-    Vec3 half = c.size * 0.5f;
+    const Vec3 half = box.half;
     const Vec3 at = o->worldPosition();
+    const float wasX = box.min.x;
     box.version = o->worldVersion();
     // The common case: no rotation anywhere up the chain.
     if (o->unrotatedChain()) {
-        Vec3 center = at + c.center;
+        Vec3 center = at + box.center;
         box.min = center - half;
         box.max = center + half;
-        return;
+        return !(box.min.x == wasX);
     }
     Quat r = o->worldRotation();
-    Vec3 center = at + (r.isIdentity() ? c.center : r.rotate(c.center));
+    Vec3 center = at + (r.isIdentity() ? box.center : r.rotate(box.center));
     Vec3 ext = half;
     if (!r.isIdentity()) {
         // extent of the rotated box along each world axis
@@ -75,6 +80,7 @@ void Physics::removeBody(GameObject* object) {
     }
     box.min = center - ext;
     box.max = center + ext;
+    return !(box.min.x == wasX);
 }
 
 void Physics::step() {
@@ -82,15 +88,18 @@ void Physics::step() {
     // Which pairs overlap does not depend on the order of the boxes, and the pairs are
     // sorted after: keeping last step's order only makes the sort cheap.
     const std::uint64_t now = ++steps_;
+    // Some box's start along x moved, or boxes joined: the order has to be looked at.
+    bool reorder = false;
     if (world_.presence() == presence_) {
         // Nothing joined, left, showed or hid since the last step's boxes were gathered:
         // the same objects take part, and the pointers to them are still good.
         for (Box& k : boxes_) {
             const GameObject* o = k.object;
             // A box whose object and parents have not moved since it was made is still right.
-            if (o->worldStale() || o->worldVersion() != k.version) updateBox(k);
+            if (o->worldStale() || o->worldVersion() != k.version) reorder |= updateBox(k);
         }
     } else {
+        reorder = true;
         std::size_t kept = 0;
         for (std::size_t i = 0, count = boxes_.size(); i < count; ++i) {
             Box& b = boxes_[i];
@@ -106,13 +115,14 @@ void Physics::step() {
         for (GameObject* o : world_.colliders()) {
             if (o->boxStep_ == now || !takesPart(o)) continue;
             o->boxStep_ = now;
-            boxes_.push_back({o, ObjectRef(o), 0, {}, {}});
+            boxes_.push_back(boxOf(o));
             updateBox(boxes_.back());
         }
         presence_ = world_.presence();
     }
-    // Insertion sort: most boxes keep their place from one step to the next.
-    for (std::size_t i = 1, n = boxes_.size(); i < n; ++i) {
+    // Insertion sort: most boxes keep their place from one step to the next. A pass over
+    // boxes in order changes nothing, so it is left out while no start moved.
+    for (std::size_t i = 1, n = reorder ? boxes_.size() : 0; i < n; ++i) {
         if (!(boxes_[i].min.x < boxes_[i - 1].min.x)) continue;
         Box b = boxes_[i];
         std::size_t j = i;
@@ -124,15 +134,17 @@ void Physics::step() {
     // A box past the last whose start compares as never within reach (NaN), so that the
     // sweep needs no test for the end of the list.
     const std::size_t n = boxes_.size();
-    boxes_.push_back({nullptr, {}, 0, {std::nanf(""), 0, 0}, {}});
+    boxes_.push_back({nullptr, {}, 0, {std::nanf(""), 0, 0}, {}, {}, {}});
     const Box* sorted = boxes_.data();
     for (std::size_t i = 0; i < n; ++i) {
         const Box& a = sorted[i];
-        const float reach = a.max.x;
+        // Held in locals: the pushes below could write anywhere as far as the compiler
+        // knows, so it would read them from the box again for every other box.
+        const float reach = a.max.x, aMinZ = a.min.z;
         for (const Box* other = &sorted[i + 1]; other->min.x <= reach; ++other) {
             const Box& b = *other;
             // Boxes side by side along x mostly stand apart along z (a queue at a door).
-            if (b.min.z > a.max.z || a.min.z > b.max.z || b.min.y > a.max.y || a.min.y > b.max.y) continue;
+            if (b.min.z > a.max.z || aMinZ > b.max.z || b.min.y > a.max.y || a.min.y > b.max.y) continue;
             const Collider& ca = *a.object->collider;
             const Collider& cb = *b.object->collider;
             if (ca.flat != cb.flat) continue;

@@ -36,8 +36,13 @@ private:
         ObjectRef ref;        ///< to find the object again in the next step
         std::uint32_t version;  ///< the object's worldVersion the box was made from
         Vec3 min, max;
+        /// The collider's centre and half its size, kept: a collider is set when its object
+        /// is made and stays, and a reused object comes back under a new reference.
+        Vec3 center, half;
     };
-    void updateBox(Box& box) const;
+    static Box boxOf(GameObject* object);
+    /// Works the box out again; true when its min.x changed (the order may have to change).
+    static bool updateBox(Box& box);
     struct Pair {
         GameObject* a;   ///< older side; only valid during the step that found the pair
         GameObject* b;

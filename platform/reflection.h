@@ -3,7 +3,9 @@
 // reach behaviours only through it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +69,26 @@ struct HandlerInfo {
     std::function<void(Behaviour&)> call;
 };
 
+/// Where a behaviour keeps one of its references: read by a direct call with the member
+/// kept by value, for the walk a spawn makes over every reference of every copied behaviour.
+struct ReferenceField {
+    ObjectRef* (*at)(Behaviour& b, const ReferenceField& self) = nullptr;
+    alignas(std::max_align_t) unsigned char member[16]{};   ///< the pointer to member, its bytes
+
+    template <class T, class F>
+    static ReferenceField of(F T::*m) {
+        static_assert(std::is_base_of_v<ObjectRef, F> && sizeof m <= sizeof(ReferenceField::member));
+        ReferenceField r;
+        std::memcpy(r.member, &m, sizeof m);
+        r.at = [](Behaviour& b, const ReferenceField& self) -> ObjectRef* {
+            F T::*kept = nullptr;
+            std::memcpy(&kept, self.member, sizeof kept);
+            return &(static_cast<T&>(b).*kept);
+        };
+        return r;
+    }
+};
+
 struct ClassInfo {
     std::string name;
     std::uint16_t id = 0;   ///< 1-based position in the registry
@@ -79,6 +101,7 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
     std::vector<std::uint16_t> referenceFields;  ///< instance fields that refer to objects
+    std::vector<ReferenceField> references;      ///< the same fields, in the same order, to reach directly
     /// Its start may hide its own object. An object carrying it must be authored shown:
     /// a hidden one gets its start only at its first showing, which the start then undoes.
     bool startHidesItsObject = false;
@@ -123,7 +146,12 @@ public:
         f.kind = fieldKindOf<F>();
         f.role = role;
         f.address = [member](Behaviour& b) -> void* { return &(static_cast<T&>(b).*member); };
-        if (isObjectKind(f.kind)) info_.referenceFields.push_back(static_cast<std::uint16_t>(info_.fields.size()));
+        if (isObjectKind(f.kind)) {
+            if constexpr (std::is_base_of_v<ObjectRef, F>) {
+                info_.referenceFields.push_back(static_cast<std::uint16_t>(info_.fields.size()));
+                info_.references.push_back(ReferenceField::of(member));
+            }
+        }
         info_.fields.push_back(std::move(f));
         return *this;
     }

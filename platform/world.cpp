@@ -10,6 +10,22 @@ namespace platform {
 
 // ---------------------------------------------------------------- GameObject
 
+void GameObject::refreshTurnedPosition(Vec3 p, const GameObject* turned) const {
+    for (const GameObject* o = turned; o; o = o->parent_) {
+        if (o->unrotatedSelf_) {
+            p += o->localPosition_;
+        } else {
+            p = o->localRotation_.rotate(p);
+            p += o->localPosition_;
+        }
+        o->subtreeStale_ = false;
+    }
+    worldPosition_ = p;
+    unrotated_ = false;
+    positionStale_ = false;
+    ++worldVersion_;
+}
+
 void GameObject::refreshRotation() const {
     Quat q = localRotation_;
     subtreeStale_ = false;
@@ -69,7 +85,6 @@ bool ShownCondition::leafHolds(const Node& n, double now) {
 World::World(Engine& engine) : engine_(engine) {
     current_ = this;
     slots_.emplace_back();
-    slotCount_ = 1;
     generations_.push_back(0);
     objects_.reserve(1024);
     behaviours_.reserve(1024);
@@ -84,10 +99,15 @@ World::World(Engine& engine) : engine_(engine) {
     reuse_.reserve(64);
     slots_.reserve(1024);
     generations_.reserve(1024);
+    slotsChanged();
 }
 
 World::~World() {
-    if (current_ == this) current_ = nullptr;
+    if (current_ == this) {
+        current_ = nullptr;
+        currentSlots_ = nullptr;
+        currentSlotCount_ = 0;
+    }
 }
 
 std::uint32_t World::takeSlot() {
@@ -98,7 +118,7 @@ std::uint32_t World::takeSlot() {
     }
     auto slot = static_cast<std::uint32_t>(slots_.size());
     slots_.emplace_back();
-    slotCount_ = slot + 1;
+    slotsChanged();
     generations_.push_back(0);
     return slot;
 }
@@ -143,14 +163,17 @@ void World::registerObject(GameObject* o) {
     if (o->animator) animated_.push_back(o);
     if (o->video) videos_.push_back(o);
     if (o->shownWhen) bound_.push_back(o);
-    o->hooks_ = 0;
+    std::uint32_t hooks = 0;
     for (auto& b : o->behaviours) {
-        o->hooks_ |= b->classInfo().hooks;
+        // Read once: the pushes below could change it as far as the compiler knows.
+        const std::uint32_t classHooks = b->classInfo().hooks;
+        hooks |= classHooks;
         b->order_ = o->order_;
         behaviours_.push_back(b.get());
-        if (b->classInfo().hooks & HookFrame) frameList_.push_back(b.get());
-        if (b->classInfo().hooks & HookFixedStep) fixedList_.push_back(b.get());
+        if (classHooks & HookFrame) frameList_.push_back(b.get());
+        if (classHooks & HookFixedStep) fixedList_.push_back(b.get());
     }
+    o->hooks_ = hooks;
     for (GameObject* c : o->children_) registerObject(c);
 }
 
@@ -305,9 +328,13 @@ namespace {
 /// `to` becomes a copy of `from`, reusing what `to` already holds.
 template <class T>
 void assignPart(std::unique_ptr<T>& to, const std::unique_ptr<T>& from) {
-    if (!from) to.reset();
-    else if (to) *to = *from;
-    else to = std::make_unique<T>(*from);
+    if (!from) {
+        if (to) to.reset();   // most parts are absent on both sides: nothing to write
+    } else if (to) {
+        *to = *from;
+    } else {
+        to = std::make_unique<T>(*from);
+    }
 }
 
 }  // namespace
@@ -319,7 +346,12 @@ bool World::sameShape(const GameObject& a, const GameObject& b) {
     if (behaviours != bb.size() || children != b.children_.size()) return false;
     for (std::size_t i = 0; i < behaviours; ++i)
         if (ab[i]->class_ != bb[i]->class_) return false;
-    for (std::size_t i = 0; i < children; ++i)
+    // A single object (a passenger) ends here, without the walk's bookkeeping.
+    return children == 0 || sameChildren(a, b);
+}
+
+bool World::sameChildren(const GameObject& a, const GameObject& b) {
+    for (std::size_t i = 0, children = a.children_.size(); i < children; ++i)
         if (!sameShape(*a.children_[i], *b.children_[i])) return false;
     return true;
 }
@@ -396,7 +428,8 @@ GameObject* World::copyTree(const GameObject& s, GameObject* parent, bool reuse)
 }
 
 GameObject* World::spawn(const GameObject& source, Vec3 position, Vec3 euler) {
-    const std::size_t size = treeSize(source);
+    // Most spawns copy a single object (a passenger): its size needs no walk.
+    const std::size_t size = source.children_.empty() ? 1 : treeSize(source);
     if (objects_.size() + size > kMaxLiveObjects) {
         if (!spawnRefusalLogged_) {
             spawnRefusalLogged_ = true;
@@ -421,8 +454,7 @@ GameObject* World::spawn(const GameObject& source, Vec3 position, Vec3 euler) {
     };
     for (const auto& [from, to] : spawnMap_) {
         for (auto& b : to->behaviours)
-            for (std::uint16_t fi : b->classInfo().referenceFields)
-                remap(*static_cast<ObjectRef*>(b->classInfo().fields[fi].address(*b)));
+            for (const ReferenceField& r : b->classInfo().references) remap(*r.at(*b, r));
         if (to->button)
             for (auto* list : {&to->button->onClick, &to->button->onDown, &to->button->onUp})
                 for (auto& l : *list) remap(l.target);
@@ -430,8 +462,10 @@ GameObject* World::spawn(const GameObject& source, Vec3 position, Vec3 euler) {
             for (auto& node : to->shownWhen->nodes) remap(node.object);
     }
     root->setLocalPosition(position);
-    setLocalEuler(root, euler);
-    activate(root);
+    root->setLocalRotation(euler, Quat::fromEuler(euler));   // setLocalEuler, in place
+    // activate, in place: a copy is a root, so nothing above it hides it.
+    registerObject(root);
+    updateHierarchy(root, true);
     return root;
 }
 
@@ -467,9 +501,7 @@ void World::compactLists() {
     std::erase_if(startQueue_, deadBehaviour);
 }
 
-World::Pool* World::findPool(const GameObject* origin) {
-    // A station's passengers come from a few templates in a row: the last pool is kept.
-    if (origin == lastPoolOrigin_ && lastPool_) return lastPool_;
+World::Pool* World::findPoolIn(const GameObject* origin) {
     auto it = pools_.find(origin);
     if (it == pools_.end()) return nullptr;
     lastPoolOrigin_ = origin;
@@ -593,6 +625,7 @@ void World::reserveNames(GameObject& t, std::size_t copies) {
 
 void World::prepareSpares() {
     std::vector<GameObject*> shapes;
+    std::size_t spareObjects = 0;
     for (GameObject* t : templates_) {
         if (t->parent_) continue;
         GameObject* key = t;
@@ -616,6 +649,14 @@ void World::prepareSpares() {
             tree.reserve(size);
             makeSpare(*t, nullptr, tree);
         }
+        spareObjects += spares * size;
+    }
+    // A wave of spawns the spares cover may all be put under one scene object (a station's
+    // passengers under its platform): every object with children gets room for them all.
+    for (const auto& slot : slots_) {
+        GameObject* o = slot.get();
+        if (o && !o->template_ && !o->destroyed_ && !o->children_.empty())
+            o->children_.reserve(o->children_.size() + spareObjects);
     }
 }
 

@@ -52,7 +52,7 @@ public:
     bool destroyed() const { return destroyed_; }
     bool kept() const { return kept_; }
     std::uint64_t order() const { return order_; }
-    ObjectRef ref() const { return ObjectRef(this); }
+    ObjectRef ref() const { return ObjectRef::at(slot_, generation_); }   // in place: every copy asks it
     std::uint32_t slot() const { return slot_; }
     std::uint32_t generation() const { return generation_; }
 
@@ -125,6 +125,9 @@ private:
         for (GameObject* c : children_) c->moved();
     }
     void refreshPosition() const;
+    /// The rest of refreshPosition from `turned`, the first rotated parent, with `p` summed
+    /// up to it.
+    void refreshTurnedPosition(Vec3 p, const GameObject* turned) const;
     void refreshRotation() const;
 
     Vec3 localPosition_;
@@ -182,6 +185,14 @@ public:
 
     /// The world of the current engine: references resolve through it.
     static World* current() { return current_; }
+    /// `resolve` on the current world (none: nothing resolves), the way references ask it.
+    static GameObject* resolveCurrent(ObjectRef ref) {
+        // The current world's slots are known here, so that the many reads a frame makes
+        // need not go through the world to them.
+        if (ref.slot >= currentSlotCount_) return nullptr;
+        GameObject* o = currentSlots_[ref.slot].get();
+        return o && o->generation_ == ref.generation ? o : nullptr;
+    }
 
     GameObject* resolve(ObjectRef ref) const {
         // Slot 0 (an empty reference) is always free.
@@ -269,6 +280,7 @@ private:
     /// kept tree of the same shape, in prefix order) and are set to the copy in place.
     GameObject* copyTree(const GameObject& source, GameObject* parent, bool reuse);
     static bool sameShape(const GameObject& a, const GameObject& b);
+    static bool sameChildren(const GameObject& a, const GameObject& b);   ///< of two objects of the same count
     static std::size_t treeSize(const GameObject& root);
     /// Keeps a destroyed spawned tree for reuse; false when it cannot be kept whole.
     bool poolTree(GameObject* root);
@@ -277,6 +289,15 @@ private:
     void compactLists();
 
     static inline World* current_ = nullptr;
+    static inline const std::unique_ptr<GameObject>* currentSlots_ = nullptr;   ///< current_->slots_
+    static inline std::uint32_t currentSlotCount_ = 0;                        ///< 0 without a world
+    void slotsChanged() {
+        slotCount_ = static_cast<std::uint32_t>(slots_.size());
+        if (current_ == this) {
+            currentSlots_ = slots_.data();
+            currentSlotCount_ = slotCount_;
+        }
+    }
 
     Engine& engine_;
     std::vector<std::unique_ptr<GameObject>> slots_;   ///< slot 0 stays empty
@@ -312,7 +333,11 @@ private:
     /// A copy of `source`'s subtree outside the world (no slot), in prefix order into `tree`.
     GameObject* makeSpare(const GameObject& source, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& tree);
     std::unordered_map<const GameObject*, Pool> pools_;
-    Pool* findPool(const GameObject* origin);
+    Pool* findPool(const GameObject* origin) {
+        // A station's passengers come from a few templates in a row: the last pool is kept.
+        return origin == lastPoolOrigin_ && lastPool_ ? lastPool_ : findPoolIn(origin);
+    }
+    Pool* findPoolIn(const GameObject* origin);   ///< the look-up, which keeps what it finds
     const GameObject* lastPoolOrigin_ = nullptr;
     Pool* lastPool_ = nullptr;                  ///< pools_[lastPoolOrigin_]
     std::vector<std::unique_ptr<GameObject>> reuse_;   ///< the tree a spawn is reusing
@@ -334,10 +359,7 @@ namespace platform {
 // The references' most used reads, here where they can be inlined: a behaviour asks them
 // of many objects every frame.
 
-inline GameObject* ObjectRef::get() const {
-    World* w = World::current();
-    return w ? w->resolve(*this) : nullptr;
-}
+inline GameObject* ObjectRef::get() const { return World::resolveCurrent(*this); }
 
 inline ObjectRef::operator bool() const { return get() != nullptr; }
 
@@ -375,23 +397,25 @@ inline Animator* ObjectRef::animator() const {
     return o ? o->animator.get() : nullptr;
 }
 
-// Inline: the contact step works out every moving box's position this way.
+// Inline: the contact step works out every moving box's position this way. The common
+// chain, no rotation anywhere, is summed here in registers; from the first turned parent
+// on, the rest of the walk is a call.
 inline void GameObject::refreshPosition() const {
-    Vec3 p = localPosition_;
-    bool unrotated = unrotatedSelf_;
+    float x = localPosition_.x, y = localPosition_.y, z = localPosition_.z;
     subtreeStale_ = false;
-    for (const GameObject* o = parent_; o; o = o->parent_) {
-        if (o->unrotatedSelf_) {
-            p += o->localPosition_;
-        } else {
-            unrotated = false;
-            p = o->localRotation_.rotate(p);
-            p += o->localPosition_;
-        }
+    const GameObject* o = parent_;
+    for (; o && o->unrotatedSelf_; o = o->parent_) {
+        x += o->localPosition_.x;
+        y += o->localPosition_.y;
+        z += o->localPosition_.z;
         o->subtreeStale_ = false;   // something under it is current now
     }
-    worldPosition_ = p;
-    unrotated_ = unrotated;
+    if (o) {
+        refreshTurnedPosition({x, y, z}, o);
+        return;
+    }
+    worldPosition_ = {x, y, z};
+    unrotated_ = unrotatedSelf_;
     positionStale_ = false;
     ++worldVersion_;
 }

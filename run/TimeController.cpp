@@ -2,6 +2,7 @@
 #include "run/TimeController.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -135,7 +136,17 @@ void TimeController::onFrame() {
     TimeTime = static_cast<float>(std::int64_t{seconds} + 60 * std::int64_t{min});
 
     // 4. The face, before the minute step: the frame that passes 60 shows 60 seconds.
-    timeLabel.setText(std::to_string(zikan) + ":" + std::to_string(min) + ":" + std::to_string(seconds));
+    // Written into a buffer on the stack: the label is set every frame.
+    // Three 32-bit counts of up to 11 characters each, and the two colons, fit.
+    char text[40];
+    char* const end = text + sizeof text;
+    char* at = text;
+    for (const std::int32_t part : {zikan, min}) {
+        at = std::to_chars(at, end - 1, part).ptr;   // room kept for the colon
+        *at++ = ':';
+    }
+    at = std::to_chars(at, end, seconds).ptr;
+    timeLabel.setText(std::string_view(text, static_cast<std::size_t>(at - text)));
 
     // 5. Minute step.
     if (NowTime > 60) {

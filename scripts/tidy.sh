@@ -10,7 +10,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 [[ -f $build/compile_commands.json ]] || { echo "tidy: no $build/compile_commands.json; configure that build first" >&2; exit 1; }
 mapfile -t sources < <(git ls-files '*.cpp' | grep -vE '(^|/)tests/|^bench/|^fuzz/' | sed "s|^|$PWD/|")
 echo "==> clang-tidy over ${#sources[@]} files"
-if ! run-clang-tidy-14 -p "$build" -j "$jobs" -quiet "${sources[@]}" >"$build/tidy.log" 2>&1; then
+# The compile commands are GCC's: clang is told to pass over the GCC-only optimisation flags.
+if ! run-clang-tidy-14 -p "$build" -j "$jobs" -quiet -extra-arg=-Wno-ignored-optimization-argument "${sources[@]}" >"$build/tidy.log" 2>&1; then
   grep -E "(warning|error):" -A3 "$build/tidy.log" | grep -v "^--$" | head -80
   echo "tidy: clang-tidy found faults (all of it in $build/tidy.log)" >&2
   exit 1

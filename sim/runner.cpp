@@ -1,6 +1,7 @@
 // The headless runner's commands, paths and output.
 #include "sim/runner.h"
 
+#include <array>
 #include <charconv>
 #include <istream>
 #include <limits>
@@ -78,6 +79,10 @@ bool parseInt(std::string_view s, Int& out) {
 
 /// A script value: JSON where it parses as JSON, otherwise the bare text.
 nlohmann::json parseValue(std::string_view text) {
+    // The plain literals need no parser (which makes a buffer for what it reads).
+    if (text == "true") return true;
+    if (text == "false") return false;
+    if (text == "null") return nullptr;
     auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) return std::string(text);
     return j;
@@ -272,20 +277,23 @@ void Runner::writeStore(JsonLine& json) {
 // ---------------------------------------------------------------- paths
 
 std::string Runner::resolve(std::string_view path, Target& t) {
-    std::vector<std::string_view> parts;
+    // CLASS.FIELD[.PROPERTY]: the parts are counted past three only to refuse the path.
+    std::array<std::string_view, 3> parts;
+    std::size_t count = 0;
     for (std::string_view rest = path;;) {
         auto dot = rest.find('.');
-        parts.push_back(rest.substr(0, dot));
+        if (count < parts.size()) parts[count] = rest.substr(0, dot);
+        ++count;
         if (dot == std::string_view::npos) break;
         rest.remove_prefix(dot + 1);
     }
-    if (parts.size() < 2 || parts.size() > 3 || parts[0].empty() || parts[1].empty())
+    if (count < 2 || count > 3 || parts[0].empty() || parts[1].empty())
         return "a path is CLASS.FIELD or CLASS.FIELD.PROPERTY, got \"" + std::string(path) + "\"";
     t.cls = Registry::global().find(parts[0]);
     if (!t.cls) return "unknown class \"" + std::string(parts[0]) + "\"";
     t.field = t.cls->field(parts[1]);
     if (!t.field) return "class " + t.cls->name + " has no field \"" + std::string(parts[1]) + "\"";
-    if (parts.size() == 3) {
+    if (count == 3) {
         if (!platform::isObjectKind(t.field->kind))
             return t.cls->name + "." + t.field->name + " is not a reference to an object; it has no \"" +
                    std::string(parts[2]) + "\"";
@@ -508,8 +516,9 @@ std::string Runner::execute(std::string_view text) {
         return {};
     }
     if (cmd == "until") {
-        std::string path(nextToken(rest));
-        std::string value(nextToken(rest));
+        // Views into the command line, which outlives the wait.
+        const std::string_view path = nextToken(rest);
+        const std::string_view value = nextToken(rest);
         std::uint64_t limit = 100000;
         if (path.empty() || value.empty()) return "until takes PATH VALUE [N]";
         if (auto e = checkDepth(value); !e.empty()) return e;

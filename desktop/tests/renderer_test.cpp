@@ -328,6 +328,59 @@ INSTANTIATE_TEST_SUITE_P(
                                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What an opaque item paints over is left out of the 3D view before it is drawn: only
+// that. Through a translucent item the view still shows, and beside an opaque one (or
+// outside a button's rounded corner) the view is whole, at either resolution of the view.
+struct CoverCase {
+    const char* name;
+    const char* item;       ///< over the red box, which fills the canvas from (820, 400) to (1100, 680)
+    float inX, inY;         ///< a canvas point on the item
+    bool redShowsThrough;   ///< whether the box's red is part of that point's colour
+    float outX, outY;       ///< a canvas point beside the item, where the box shows plain
+};
+
+void PrintTo(const CoverCase& c, std::ostream* out) { *out << c.name; }
+
+class RendererCovers : public RendererTest, public ::testing::WithParamInterface<std::tuple<CoverCase, float>> {};
+
+TEST_P(RendererCovers, ViewShowsWhereverTheItemLetsItShow) {
+    const auto& [c, scale] = GetParam();
+    load(std::string(kCamera) + "," + kRedBox + "," + c.item, R"({"pictures": {"p": {"color": "#ffffff"}}})");
+    options_.sceneScale = scale;
+    draw();
+    CanvasMapping m = desktop::canvasMapping(kWidth, kHeight);
+    auto atCanvas = [&](float x, float y) {
+        desktop::CanvasPoint p = m.toPixels(x, y);
+        return at(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Pixel in = atCanvas(c.inX, c.inY);
+    EXPECT_TRUE(in.b > 80) << in;   // the item is there
+    EXPECT_EQ(in.r > 60, c.redShowsThrough) << in;
+    EXPECT_TRUE(reddish(atCanvas(c.outX, c.outY))) << atCanvas(c.outX, c.outY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererCovers,
+    ::testing::Combine(
+        ::testing::Values(
+            CoverCase{"OpaquePicture", R"({"name": "P", "picture": {"picture": "p", "rect": [900, 480, 120, 120], "color": "#0030ff"}})",
+                      960, 540, false, 886, 540},
+            CoverCase{"TranslucentPicture",
+                      R"({"name": "P", "picture": {"picture": "p", "rect": [900, 480, 120, 120], "color": "#0030ff80"}})", 960,
+                      540, true, 886, 540},
+            CoverCase{"OpaqueButton", R"({"name": "B", "button": {"rect": [880, 460, 160, 160], "color": "#0030ff"}})", 960,
+                      540, false, 882, 462},
+            CoverCase{"TranslucentButton", R"({"name": "B", "button": {"rect": [880, 460, 160, 160], "color": "#0030ff40"}})",
+                      960, 540, true, 882, 462},
+            CoverCase{"OpaquePictureInAHiddenParent",
+                      R"({"name": "H", "shown": false, "children": [{"name": "P", "picture": {"picture": "p", "rect": [820, 400, 280, 280], "color": "#0030ff"}}]},
+                         {"name": "Q", "picture": {"picture": "p", "rect": [900, 480, 120, 120], "color": "#0030ff80"}})",
+                      960, 540, true, 886, 540}),
+        ::testing::Values(1.0f, 0.5f)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) < 1 ? "SmallerView" : "");
+    });
+
 TEST_F(RendererTest, DrawCallsDoNotGrowWithTheShapesInView) {
     auto boxes = [](int n) {
         std::string objects = kCamera;

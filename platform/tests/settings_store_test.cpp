@@ -92,6 +92,36 @@ TEST(SettingsStoreMemory, SetOverwritesAndIsVisible) {
     EXPECT_EQ(store.values().size(), 2u);
 }
 
+// A key read every frame is answered from the last read: whatever is set in between, in
+// this store or in a copy, each store reads back its own values.
+TEST(SettingsStoreMemory, ReadsAgainAfterSetsCopiesAndMoves) {
+    SettingsStore store;
+    EXPECT_EQ(store.get("kudari"), 0);
+    EXPECT_EQ(store.get("kudari"), 0);
+    store.set("kudari", 1);          // missing when last read
+    EXPECT_EQ(store.get("kudari"), 1);
+    store.set("kudari", 2);          // the same entry, a new value
+    EXPECT_EQ(store.get("kudari"), 2);
+    store.set("dia", 3);
+    EXPECT_EQ(store.get("kudari"), 2);
+    EXPECT_EQ(store.get("dia"), 3);
+
+    SettingsStore copy = store;
+    copy.set("dia", 4);
+    EXPECT_EQ(store.get("dia"), 3);
+    EXPECT_EQ(copy.get("dia"), 4);
+    SettingsStore moved = std::move(copy);
+    EXPECT_EQ(moved.get("dia"), 4);
+    moved.set("dia", 5);
+    EXPECT_EQ(moved.get("dia"), 5);
+    EXPECT_EQ(store.get("dia"), 3);
+    store = std::move(moved);
+    EXPECT_EQ(store.get("dia"), 5);
+    EXPECT_EQ(store.get("kudari"), 2);
+    store = SettingsStore();
+    EXPECT_EQ(store.get("dia"), 0);
+}
+
 TEST_F(SettingsStoreTest, MemoryOnlySaveNotifiesObserverAndWritesNothing) {
     const fs::path before = fs::current_path();
     fs::current_path(dir_);   // anything written by mistake would land here

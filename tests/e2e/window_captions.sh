@@ -50,7 +50,7 @@ xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 1280x800x24" bash -c '
     wid=$(xdotool search --name "^Stand Clear$" 2>/dev/null | head -n 1) && [ -n "$wid" ] && break
     sleep 0.2
   done
-  [ -n "$wid" ] || { echo "window_captions: the window did not appear"; kill $game; exit 1; }
+  [ -n "$wid" ] || { echo "window_captions: the window did not appear"; tail -n 20 "$out/window-captions.err"; kill $game 2>/dev/null; exit 1; }
   xdotool windowmove "$wid" 0 0 windowsize "$wid" 1280 720 || true
   result=1
   for _ in $(seq 1 600); do
