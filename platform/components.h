@@ -225,12 +225,9 @@ struct ShownCondition {
     /// Prefix order: a group is followed by its members' subtrees.
     std::vector<Node> nodes;
 
-    /// `now` is the game time, for the timed members.
-    bool holds(double now) const {
-        // The usual condition is one line.
-        if (nodes.size() == 1 && nodes[0].op != Op::All && nodes[0].op != Op::Any) return leafHolds(nodes[0], now);
-        return nodes.empty() || holds(0, now);
-    }
+    /// `now` is the game time, for the timed members. Inline, in world.h beside the object
+    /// lookup it needs: the engine asks every bound object once a frame.
+    inline bool holds(double now) const;
     bool holds(std::size_t at, double now) const;
 
 private:

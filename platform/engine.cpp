@@ -330,12 +330,7 @@ void Engine::runShownBindings() {
     for (std::size_t i = 0, n = list.size(); i < n; ++i) {
         GameObject* o = list[i];
         if (o->destroyed()) continue;
-        // Most bindings follow one other object's flag: asked here without a call.
-        const ShownCondition& c = *o->shownWhen;
-        const ShownCondition::Node* only = c.nodes.size() == 1 ? &c.nodes[0] : nullptr;
-        const bool shown = only && only->op == ShownCondition::Op::Shown && only->after <= 0
-                               ? only->object.shown() == only->expect
-                               : c.holds(time_);
+        const bool shown = o->shownWhen->holds(time_);
         if (shown != o->shownSelf()) world_->setShown(o, shown);
     }
 }

@@ -256,18 +256,18 @@ fs::path SettingsStore::defaultFile() {
 }
 
 std::int32_t SettingsStore::get(std::string_view key) const {
-    if (lastValid_ && key == lastKey_) return lastRead_ ? lastRead_->second : 0;
+    if (last_.valid && key == last_.key) return last_.entry ? last_.entry->second : 0;
     auto it = values_.find(key);
-    lastKey_.assign(key);
-    lastRead_ = it == values_.end() ? nullptr : &*it;
-    lastValid_ = true;
-    return lastRead_ ? lastRead_->second : 0;
+    last_.key.assign(key);
+    last_.entry = it == values_.end() ? nullptr : &*it;
+    last_.valid = true;
+    return last_.entry ? last_.entry->second : 0;
 }
 
 void SettingsStore::set(std::string_view key, std::int32_t value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
-        lastValid_ = false;   // it may have been read as missing
+        last_.valid = false;   // it may have been read as missing
         values_.emplace(std::string(key), value);
     } else {
         it->second = value;

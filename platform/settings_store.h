@@ -27,35 +27,7 @@ public:
     using SaveObserver = std::function<void(const SettingsStore&)>; ///< told after every save
 
     /// In-memory store: save() only notifies the observer.
-    SettingsStore() { lastKey_.reserve(32); }
-    // The last key read is kept with a pointer into this store's own values: a copy or a
-    // move starts without it.
-    SettingsStore(const SettingsStore& o)
-        : values_(o.values_), file_(o.file_), writable_(o.writable_), warn_(o.warn_), observer_(o.observer_) {
-        lastKey_.reserve(32);
-    }
-    SettingsStore(SettingsStore&& o) noexcept
-        : values_(std::move(o.values_)), file_(std::move(o.file_)), writable_(o.writable_), warn_(std::move(o.warn_)),
-          observer_(std::move(o.observer_)), lastKey_(std::move(o.lastKey_)) {
-        o.lastValid_ = false;
-    }
-    SettingsStore& operator=(const SettingsStore& o) {
-        if (this != &o) *this = SettingsStore(o);
-        return *this;
-    }
-    SettingsStore& operator=(SettingsStore&& o) noexcept {
-        if (this != &o) {
-            values_ = std::move(o.values_);
-            file_ = std::move(o.file_);
-            writable_ = o.writable_;
-            warn_ = std::move(o.warn_);
-            observer_ = std::move(o.observer_);
-            lastKey_.swap(o.lastKey_);
-            lastValid_ = o.lastValid_ = false;
-        }
-        return *this;
-    }
-    ~SettingsStore() = default;
+    SettingsStore() = default;
 
     /// Store backed by `file`. A missing file starts empty. A corrupt or unreadable file,
     /// or anything there that is not a regular file, is reported through `warn`, moved aside (never overwritten) and the store starts
@@ -84,12 +56,30 @@ private:
     bool writable_ = true;   ///< false when an unreadable file could not be moved aside
     Warning warn_;
     SaveObserver observer_;
-    // The last key read and what it found (a behaviour reads the same key every frame):
-    // the entry, or null when there is none. Entries are never removed while the store
-    // lives; a set of a key that was missing forgets it.
-    mutable std::string lastKey_;
-    mutable const std::pair<const std::string, std::int32_t>* lastRead_ = nullptr;
-    mutable bool lastValid_ = false;
+    /// The last key read and what it found (a behaviour reads the same key every frame):
+    /// the entry, or null when there is none. Entries are never removed while the store
+    /// lives; a set of a key that was missing forgets it. A copy or a move of the store
+    /// starts without it, since the entry belongs to the store it was read from.
+    struct LastRead {
+        std::string key;
+        const std::pair<const std::string, std::int32_t>* entry = nullptr;
+        bool valid = false;
+
+        LastRead() { key.reserve(32); }
+        ~LastRead() = default;
+        LastRead(const LastRead& /*other*/) : LastRead() {}
+        LastRead(LastRead&& o) noexcept : key(std::move(o.key)) { o.valid = false; }
+        LastRead& operator=(const LastRead& o) {
+            if (this != &o) valid = false;
+            return *this;
+        }
+        LastRead& operator=(LastRead&& o) noexcept {
+            key.swap(o.key);
+            valid = o.valid = false;
+            return *this;
+        }
+    };
+    mutable LastRead last_;
 };
 
 }  // namespace platform

@@ -373,6 +373,16 @@ inline bool ObjectRef::shownInHierarchy() const {
     return o && o->shownInHierarchy();
 }
 
+inline bool ShownCondition::holds(double now) const {
+    if (nodes.size() == 1) {
+        // The usual condition is one line, and most follow one other object's flag at once.
+        const Node& only = nodes[0];
+        if (only.op == Op::Shown && only.after <= 0) return only.object.shown() == only.expect;
+        if (only.op != Op::All && only.op != Op::Any) return leafHolds(only, now);
+    }
+    return nodes.empty() || holds(0, now);
+}
+
 inline void ObjectRef::setShown(bool shown) const {
     // Setting the flag it already has changes nothing: no call into the world.
     GameObject* o = get();
