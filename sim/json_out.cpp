@@ -91,9 +91,9 @@ constexpr auto kPlain = [] {
 }();
 }  // namespace
 
-void JsonLine::string(std::string_view s) {
+void JsonLine::escaped(std::string_view s) {
     // Room for the worst case is made once (an escape is at most six bytes for one), then
-    // plain printable ASCII, nearly every byte of every line, is copied as it is.
+    // plain printable ASCII, still most of the text, is copied as it is.
     static const char* hex = "0123456789abcdef";
     char* out = room(s.size() * 6 + 2);
     char* const begin = out;
@@ -140,18 +140,6 @@ void JsonLine::string(std::string_view s) {
     }
     *out++ = '"';
     len_ += static_cast<std::size_t>(out - begin);
-}
-
-JsonLine& JsonLine::key(std::string_view k) {
-    separator();
-    string(k);
-    put(':');
-    return *this;
-}
-
-JsonLine& JsonLine::value(std::string_view s) {
-    string(s);
-    return *this;
 }
 
 JsonLine& JsonLine::value(bool b) {
@@ -205,12 +193,6 @@ JsonLine& JsonLine::openObject() {
 JsonLine& JsonLine::closeObject() {
     put('}');
     first_ = false;
-    return *this;
-}
-
-JsonLine& JsonLine::raw(std::string_view json) {
-    put(json.data(), json.size());
-    first_ = false;  // what follows in this object is another member
     return *this;
 }
 

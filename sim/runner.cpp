@@ -199,24 +199,26 @@ struct Runner::Target {
 };
 
 Runner::Runner(platform::Engine& engine, std::ostream& out, std::ostream& err) : engine_(engine), out_(out), err_(err) {
-    pending_.reserve(std::size_t{64} * 1024);
+    // The lines of a command's frames wait for a large write: room for them and one more.
+    line_.reserve(std::size_t{68} * 1024);
     engine_.addSink(this);
 }
 
 Runner::~Runner() { engine_.removeSink(this); }
 
 void Runner::emitLine() {
-    pending_ += line_.text();
+    line_.commit();
     // A run prints hundreds of thousands of lines: within the runner's own commands they go
     // out in large pieces; otherwise at the end of the frame, or at once between frames.
     if (!engine_.inFrame() && !stepping_) writePending();
-    else if (pending_.size() >= std::size_t{60} * 1024) writePending();
+    else if (line_.lines().size() >= std::size_t{60} * 1024) writePending();
 }
 
 void Runner::writePending() {
-    if (pending_.empty()) return;
-    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-    pending_.clear();
+    const std::string_view lines = line_.lines();
+    if (lines.empty()) return;
+    out_.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    line_.clearLines();
 }
 
 void Runner::frameEnded() {

@@ -83,7 +83,6 @@ private:
     /// Writes the gathered lines to out_ (without flushing it).
     void writePending();
 
-    std::string pending_;            ///< lines not yet written to out_
     std::string framePrefix_;        ///< `{"frame":F,"event":` of the frame prefixFrame_
     std::uint64_t prefixFrame_ = 0;
     bool stepping_ = false;          ///< the runner runs frames itself, in a command

@@ -213,6 +213,29 @@ TEST(RunnerOutput, BytesThatAreNotUtf8ComeOutAsReplacementCharacters) {
     EXPECT_EQ(lines[1]["store"], json::parse(R"({"k\ufffd\ufffd(": 1})"));
 }
 
+// Texts are checked a word at a time: a byte to escape, or a character of several bytes,
+// must come out right wherever it falls against those words, in a text of any length.
+TEST(RunnerOutput, TextsComeBackAsSetWhereverTheirSpecialBytesFall) {
+    const std::vector<std::string> specials = {"\"", "\\", "\n", "\t", "\x01", "\x1f", "\x7f", "\xc3\xa9",
+                                               "\xe3\x83\x89"};
+    for (const auto& special : specials) {
+        Session s;
+        std::string script;
+        std::vector<std::string> texts;
+        for (std::size_t len = 0; len <= 17; ++len)
+            for (std::size_t at = 0; at <= len; ++at) {
+                std::string text(len, 'a');
+                for (std::size_t i = 0; i < len; ++i) text[i] = static_cast<char>('a' + i % 26);
+                text.insert(at, special);
+                texts.push_back(text);
+                script += "set RunnerTestProbe.text " + json(text).dump() + "\nget RunnerTestProbe.text\n";
+            }
+        auto lines = s.run(script);
+        ASSERT_EQ(lines.size(), texts.size()) << json(special).dump();
+        for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(lines[i]["value"], texts[i]) << json(texts[i]).dump();
+    }
+}
+
 TEST(RunnerOutput, EachCommandPrintsItsLineWithTheFrame) {
     Session s;
     ASSERT_EQ(s.startLines.size(), 1u);
