@@ -470,6 +470,53 @@ TEST_F(RendererTest, LabelTextCoversPixelsOfItsRectWithItsColour) {
     EXPECT_EQ(countIn(440, 320, 1040, 440, 0x00ff00ff, false), 0);
 }
 
+// Once a scene is prepared, no glyph is baked while it runs: not for its labels at any size
+// the window gives them, nor for the numbers and train names the game writes into them.
+struct BakeCase {
+    const char* name;
+    int width, height;     ///< the window
+    const char* unheardOf; ///< a character no scene holds, baked when first drawn
+};
+
+void PrintTo(const BakeCase& c, std::ostream* out) { *out << c.name; }
+
+class RendererBakes : public RendererTest, public ::testing::WithParamInterface<BakeCase> {};
+
+TEST_P(RendererBakes, PreparedSceneBakesNothingWhileItRuns) {
+    ASSERT_TRUE(renderer_->drawsText()) << "font " << desktop::defaultFontFile();
+    const BakeCase& c = GetParam();
+    // Characters no other test draws, so that the atlas cannot hold them already.
+    load(R"({"name": "Big", "label": {"text": "鷺 Quay", "rect": [100, 100, 1600, 200], "size": 150}},
+            {"name": "Mid", "label": {"text": "鴎 kiosk", "rect": [100, 400, 1600, 60], "size": 34}},
+            {"name": "Small", "label": {"text": "鵜 zephyr", "rect": [100, 500, 1600, 40], "size": 20}},
+            {"name": "Clock", "label": {"text": "", "rect": [100, 600, 600, 60], "size": 30}},
+            {"name": "Sign", "picture": {"picture": "sign", "rect": [100, 700, 300, 100]}},
+            {"name": "Guide", "video": {"clip": "guide", "rect": [900, 600, 800, 450]}})",
+         R"({"pictures": {"sign": {"color": "#f4f0e0", "text": "鶴橋"}},
+             "videos": {"guide": {"length": 60, "demo": "boarding", "captions": [[0, "鷹 hawk"]]}}})");
+    renderer_->prepare(*engine_);
+    platform::GameObject* clock = engine_->world().find("Clock");
+    ASSERT_NE(clock, nullptr);
+    const char* written[] = {"7:0:14", "1010レ", "+31 Point", "98 %", "14 °C", "2145レ"};
+    for (const char* text : written) {
+        clock->label->text = text;
+        engine_->runFrame(1.0f / 60.0f);
+        target_->bind();
+        renderer_->draw(*engine_, c.width, c.height, options_);
+        EXPECT_EQ(renderer_->counts().glyphsBaked, 0) << text;
+    }
+    // The count is real: a label's text the scene did not hold is baked when first drawn.
+    clock->label->text = c.unheardOf;
+    target_->bind();
+    renderer_->draw(*engine_, c.width, c.height, options_);
+    EXPECT_GT(renderer_->counts().glyphsBaked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RendererBakes,
+                         ::testing::Values(BakeCase{"Full", 1920, 1080, "鸛"}, BakeCase{"Smaller", 1280, 720, "鵬"},
+                                           BakeCase{"Quarter", kWidth, kHeight, "鶯"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The caption switch covers announcements only: a notice's label stays, an announcement's
 // own label gives way to the caption area, and the area follows the switch.
 struct CaptionCase {
