@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -1009,5 +1011,63 @@ TEST(GlyphAtlas, MeasuresWiderTextWider) {
     EXPECT_NEAR(atlas.measure("WW", 80), 2 * atlas.measure("WW", 40), 1e-3);
     EXPECT_GT(atlas.measure("発車", 40), 40);  // full-width glyphs are about as wide as tall
 }
+
+// A glyph's quad is cut in to reach(): past it the field cannot ink a pixel. Checked on the
+// field along a glyph's edge lying on its box (the nearest the ink can come to the cut):
+// the texels a pixel's samples filter are of an exact distance cut to whole 1/255 steps,
+// each softened as the text shader softens it by the field's change to the next pixel.
+struct ReachCase {
+    const char* name;
+    float level;    ///< where ink starts: 0.5 the glyph's edge, lower with an outline
+    float soften;   ///< share of the field's change over a pixel the edge is softened over
+    bool fine;      ///< four samples a quarter pixel off the centre
+};
+
+void PrintTo(const ReachCase& c, std::ostream* out) { *out << c.name; }
+
+class GlyphReach : public ::testing::TestWithParam<ReachCase> {};
+
+TEST_P(GlyphReach, NoPixelPastTheCutIsInked) {
+    const ReachCase& c = GetParam();
+    for (int tier = 0; tier < desktop::GlyphAtlas::kTiers; ++tier) {
+        const int p = desktop::GlyphAtlas::padding(tier);
+        const float bake = desktop::GlyphAtlas::bakeHeight(tier);
+        // The texels' centres at k + 0.5 bake pixels outside the edge: field 128 on it, 0 a padding out.
+        auto texel = [&](int k) {
+            const float d = static_cast<float>(k) + 0.5f;
+            return d < 0 ? 1.0f : std::floor(std::max(0.0f, 128.0f - 128.0f * d / static_cast<float>(p))) / 255.0f;
+        };
+        auto field = [&](float at) {  // filtered linearly between texel centres
+            const float f = at - 0.5f;
+            const int k = static_cast<int>(std::floor(f));
+            const float t = f - static_cast<float>(k);
+            return texel(k) * (1 - t) + texel(k + 1) * t;
+        };
+        for (float pixels = 6; pixels <= 200; pixels *= 1.07f) {
+            if (desktop::GlyphAtlas::tierFor(pixels) != tier) continue;
+            const float step = bake / pixels;  // bake pixels per screen pixel
+            const float spread = c.fine ? 0.25f * step : 0.0f;
+            const float reach = desktop::GlyphAtlas::reach(tier, pixels, c.level, c.soften, 0.004f, spread);
+            ASSERT_LE(reach, static_cast<float>(p));
+            if (reach >= static_cast<float>(p)) continue;  // nothing cut
+            for (float at = reach; at <= static_cast<float>(p); at += 0.01f) {
+                // Across and down a corner both change: fwidth at most twice the change across.
+                const float change = std::max(std::abs(field(at + step) - field(at)), std::abs(field(at) - field(at - step)));
+                const float w = std::max(c.soften * 2 * change, 0.004f);
+                for (float off : {-spread, spread}) {
+                    const float v = field(at + off);
+                    EXPECT_LE(v, c.level - w) << "tier " << tier << ", " << pixels << " px, " << at
+                                              << " bake pixels out (reach " << reach << ")";
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, GlyphReach,
+                         ::testing::Values(ReachCase{"Plain", 0.5f, 0.5f, false}, ReachCase{"PlainFine", 0.5f, 0.45f, true},
+                                           ReachCase{"Outlined", 0.33f, 0.5f, false},
+                                           ReachCase{"OutlinedFine", 0.33f, 0.45f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
