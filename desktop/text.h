@@ -112,11 +112,11 @@ public:
     }
 
     /// How far (in bake pixels of set `tier`, from the glyph's box) a glyph drawn `pixelHeight`
-    /// pixels tall can cover any of a pixel, when the drawing shows the field from `level`
-    /// (0 to 1, 0.5 the glyph's edge) up, softened over at most `soften` in field values per
-    /// bake pixel of slope and at least `least`, and samples up to `spread` bake pixels off
-    /// the pixel's centre. The field falls linearly to 0 over the set's padding outside the
-    /// edge and is filtered linearly, which can raise it by a quarter of a texel's step.
+    /// pixels tall can put ink on a pixel, when the drawing inks the field from `level` up
+    /// (0 to 1, 0.5 the glyph's edge), softens that edge over `soften` times the field's
+    /// fwidth but at least `least`, and samples up to `spread` bake pixels off the pixel's
+    /// centre. The field falls linearly to 0 over the set's padding outside the edge and is
+    /// filtered linearly, which can raise it by a quarter of a texel's step.
     static float reach(int tier, float pixelHeight, float level, float soften, float least, float spread);
 
     /// Splits text into lines no wider than `width` at glyph height `size`, calling
