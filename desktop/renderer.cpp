@@ -1952,7 +1952,7 @@ const GameObject* Renderer::viewCamera(const platform::World& world) {
     return nullptr;
 }
 
-void Renderer::prepare(platform::Engine& engine) {
+void Renderer::prepare(platform::Engine& engine, std::span<const std::string_view> alsoShown) {
     // Baking a glyph takes a while; doing it for every text the scene holds now keeps the
     // first showing of a caption or a station name from dropping a frame. Each in every set:
     // which set a text is drawn from follows its size in pixels, so the window's size.
@@ -1982,6 +1982,7 @@ void Renderer::prepare(platform::Engine& engine) {
     for (std::string_view t : {kAdTitle, kAdLines, kAdFoot, kAdVideoBadge, kAdClose, kBannerText, kDemoWords})
         bakeText(t);
     bakeText("closes in s You can close this in");
+    for (std::string_view t : alsoShown) bakeText(t);
     atlas.finishBakes();  // now, not at the first frame that shows them
 }
 

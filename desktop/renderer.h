@@ -118,8 +118,9 @@ public:
     /// text is then not drawn, and that is reported once on standard error.
     bool init(std::string& error);
     /// Gets ready to draw a freshly loaded scene: bakes, in every size set, the glyphs of its
-    /// texts and of what the game writes into labels (numbers, scores, train names).
-    void prepare(platform::Engine& engine);
+    /// texts, of what the game writes into labels (numbers, scores, train names) and of
+    /// `alsoShown`, the caller's own texts drawn over it.
+    void prepare(platform::Engine& engine, std::span<const std::string_view> alsoShown = {});
     /// Draws one frame into the framebuffer bound now, whose size is given in pixels.
     void draw(platform::Engine& engine, int widthPx, int heightPx, const DrawOptions& options);
     CanvasMapping mapping(int widthPx, int heightPx) const { return canvasMapping(widthPx, heightPx); }
