@@ -1356,13 +1356,20 @@ void Renderer::Impl::textLine(std::string_view one, float left, float baseline, 
     baseline = (std::round(map.top + baseline * map.scale) - map.top) / map.scale;
     // Glyphs drawn well below the height of the set they come from are supersampled.
     const float pixels = size * map.scale;
-    const float supersample = pixels < GlyphAtlas::bakeHeight(GlyphAtlas::tierFor(pixels)) * 0.8f ? 1.0f : 0.0f;
+    const int tier = GlyphAtlas::tierFor(pixels);
+    const float bakeStep = GlyphAtlas::bakeHeight(tier) / std::max(pixels, 1e-3f);
+    const bool fine = pixels < GlyphAtlas::bakeHeight(tier) * 0.8f;
+    // Each quad covers only as much of the glyph's field as the text shader can turn into
+    // ink: the softened edge, and the outline when there is one (as kScreenFragment draws).
+    constexpr float kOutlineWidth = 0.17f;
+    const float keep = GlyphAtlas::reach(tier, pixels, outline > 0 ? 0.5f - kOutlineWidth : 0.5f, fine ? 0.45f : 0.5f,
+                                         0.004f, fine ? 0.25f * bakeStep : 0.0f);
     atlas.layoutLine(
         one, left, baseline, size,
         [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
-            quad(x0, y0, x1, y1, u0, v0, u1, v1, color, 2, 0.17f, outline, supersample);
+            quad(x0, y0, x1, y1, u0, v0, u1, v1, color, 2, kOutlineWidth, outline, fine ? 1.0f : 0.0f);
         },
-        map.scale);
+        map.scale, keep);
 }
 
 void Renderer::Impl::drawCaptions(const DrawOptions& options) {
@@ -1945,23 +1952,38 @@ const GameObject* Renderer::viewCamera(const platform::World& world) {
     return nullptr;
 }
 
-void Renderer::prepare(platform::Engine& engine) {
+void Renderer::prepare(platform::Engine& engine, std::span<const std::string_view> alsoShown) {
     // Baking a glyph takes a while; doing it for every text the scene holds now keeps the
-    // first showing of a caption or a station name from dropping a frame.
+    // first showing of a caption or a station name from dropping a frame. Each in every set:
+    // which set a text is drawn from follows its size in pixels, so the window's size.
     if (!impl_ || !impl_->atlas.loaded()) return;
-    auto bakeText = [this](std::string_view text) {
-        for (std::size_t i = 0; i < text.size();) impl_->atlas.glyph(nextCodePoint(text, i), true);
+    GlyphAtlas& atlas = impl_->atlas;
+    // A new scene starts an atlas half full of the last ones' glyphs afresh, so that its own
+    // fit and the atlas is not emptied (and baked again) in the middle of a run.
+    if (atlas.used() > 0.5f) atlas.clear();
+    auto bakeText = [&](std::string_view text) {
+        for (std::size_t i = 0; i < text.size();) {
+            const char32_t cp = nextCodePoint(text, i);
+            for (int t = 0; t < GlyphAtlas::kTiers; ++t) atlas.glyph(cp, true, t);
+        }
     };
     for (platform::GameObject* o : engine.world().objects()) {
         if (o->label) bakeText(o->label->text);
-        if (o->video)
-            for (const TimedCaption& c : impl_->video(engine, o->video->clip.id).captions) bakeText(c.text);
+        if (o->picture) bakeText(impl_->picture(engine, o->picture->picture.id).text);
+        if (o->video) {
+            const VideoLook& look = impl_->video(engine, o->video->clip.id);
+            bakeText(look.title);
+            for (const TimedCaption& c : look.captions) bakeText(c.text);
+        }
     }
-    bakeText("0123456789:-+ .Point");
+    // What the game writes into labels as it runs: clocks, scores, rates, temperatures,
+    // train numbers (1010レ).
+    bakeText("0123456789:-+ .%°Pointレ");
     for (std::string_view t : {kAdTitle, kAdLines, kAdFoot, kAdVideoBadge, kAdClose, kBannerText, kDemoWords})
         bakeText(t);
     bakeText("closes in s You can close this in");
-    impl_->atlas.finishBakes();  // now, not at the first frame that shows them
+    for (std::string_view t : alsoShown) bakeText(t);
+    atlas.finishBakes();  // now, not at the first frame that shows them
 }
 
 void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const DrawOptions& options) {
@@ -1994,6 +2016,7 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
     using Clock = std::chrono::steady_clock;
     r.counts.drawCalls = 0;
     r.counts.shapes = r.counts.culled = 0;
+    const long picturesBefore = r.atlas.picturesDrawn();
     auto t0 = Clock::now();
     const float scale = std::clamp(options.sceneScale, 0.25f, 1.0f);
     r.counts.sceneScale = 1;
@@ -2035,6 +2058,7 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
     auto t2 = Clock::now();
     r.counts.sceneCpuMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
     r.counts.screenCpuMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+    r.counts.glyphsBaked = static_cast<int>(r.atlas.picturesDrawn() - picturesBefore);
     glDisable(GL_SCISSOR_TEST);
 }
 

@@ -103,6 +103,7 @@ struct DrawCounts {
     double sceneCpuMs = 0;   ///< building and handing over the 3D view (the rasteriser's work may come later)
     double screenCpuMs = 0;  ///< the same for the screen items over it
     float sceneScale = 1;    ///< the 3D view's resolution it was drawn at
+    int glyphsBaked = 0;     ///< glyph pictures drawn into the atlas during the frame (none once prepared)
 };
 
 class Renderer {
@@ -116,8 +117,10 @@ public:
     /// reason, when that context cannot draw. A font that cannot be read is not a failure:
     /// text is then not drawn, and that is reported once on standard error.
     bool init(std::string& error);
-    /// Gets ready to draw a freshly loaded scene (bakes the glyphs of its texts).
-    void prepare(platform::Engine& engine);
+    /// Gets ready to draw a freshly loaded scene: bakes, in every size set, the glyphs of its
+    /// texts, of what the game writes into labels (numbers, scores, train names) and of
+    /// `alsoShown`, the caller's own texts drawn over it.
+    void prepare(platform::Engine& engine, std::span<const std::string_view> alsoShown = {});
     /// Draws one frame into the framebuffer bound now, whose size is given in pixels.
     void draw(platform::Engine& engine, int widthPx, int heightPx, const DrawOptions& options);
     CanvasMapping mapping(int widthPx, int heightPx) const { return canvasMapping(widthPx, heightPx); }

@@ -147,6 +147,23 @@ int GlyphAtlas::tierFor(float pixelHeight) {
     return 2;
 }
 
+float GlyphAtlas::reach(int tier, float pixelHeight, float level, float soften, float least, float spread) {
+    // Bake pixels per screen pixel, and the most the field changes over one bake pixel: its
+    // values fall by 128 over the padding, and are cut to whole steps of 1/255.
+    const auto p = static_cast<float>(padding(tier));
+    const float step = bakeHeight(tier) / std::max(pixelHeight, 1e-3f);
+    const float slope = (128.0f / p + 1.0f) / 255.0f;
+    // fwidth adds the changes across and down the pixel.
+    const float soft = std::max(soften * 2.0f * slope * step, least);
+    const float from = level - soft;
+    if (from <= 0) return p;
+    // The field is 128/255 on the edge and 0 one padding out: it stays below `from` past this.
+    const float past = p * (1.0f - from * 255.0f / 128.0f);
+    // A quarter of a texel for the filtering's bend where the field meets 0, and half a
+    // bake pixel against rounding in the filtering and the rasteriser.
+    return std::min(p, std::max(0.0f, past) + 0.25f + spread + 0.5f);
+}
+
 void GlyphAtlas::reset() {
     asciiKnown_.fill(false);
     others_.clear();
@@ -157,10 +174,7 @@ void GlyphAtlas::reset() {
 void GlyphAtlas::beginFrame() {
     // Emptying between frames keeps the quads of one frame valid; a frame that fills the
     // atlas draws the glyphs that did not fit as blanks once, then they bake again.
-    if (full_ || penY_ > kAtlasSize * 7 / 8) {
-        pending_.clear();  // their places go with the rest
-        reset();
-    }
+    if (full_ || penY_ > kAtlasSize * 7 / 8) clear();  // the waiting ones' places go with the rest
 }
 
 void GlyphAtlas::releaseGl() {
@@ -214,6 +228,7 @@ void GlyphAtlas::finishBakes() {
         const Pending& p = pending_[k];
         glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.w, p.h, GL_RED, GL_UNSIGNED_BYTE, pictures[k]);
         stbtt_FreeSDF(pictures[k], nullptr);
+        ++picturesDrawn_;
     }
     pending_.clear();
 }
@@ -258,8 +273,7 @@ void GlyphAtlas::bake(Glyph& glyph, int tier) {
     g.baked = true;
     if (stbtt_IsGlyphEmpty(&font_->info, glyph.index)) return;
     const float bakeH = kBakeHeights[tier];
-    // The same spread in glyph heights in every set: padding / height = kPadding / kBakeHeight.
-    const int padding = std::max(1, static_cast<int>(std::lround(bakeH * kPadding / kBakeHeight)));
+    const int padding = GlyphAtlas::padding(tier);
     const float scale = scale_ * bakeH / kBakeHeight;
     // The picture's box as stbtt_GetGlyphSDF makes it; the picture itself is drawn later.
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -1,6 +1,7 @@
 // Text for the screen items: UTF-8 decoding, a glyph atlas baked on first use, measuring.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +61,15 @@ public:
     unsigned texture();
     /// Draws the glyphs laid out so far into the texture now.
     void finishBakes();
+    /// Glyph pictures drawn into the texture so far.
+    long picturesDrawn() const { return picturesDrawn_; }
+    /// Share of the atlas's rows taken.
+    float used() const { return static_cast<float>(penY_ + rowHeight_) / static_cast<float>(kAtlasSize); }
+    /// Empties the atlas now (no quad laid out before may be drawn after).
+    void clear() {
+        pending_.clear();
+        reset();
+    }
     /// Releases the texture (with the context that made it still current).
     void releaseGl();
 
@@ -79,21 +89,35 @@ public:
 
     /// Calls emit(x0, y0, x1, y1, u0, v0, u1, v1) in the caller's units for each glyph of one
     /// line, the pen starting at x on the baseline y. `pixelsPerUnit` (screen pixels per
-    /// caller unit) picks the set of glyphs that stays sharp at the drawn size.
+    /// caller unit) picks the set of glyphs that stays sharp at the drawn size. `keep` says
+    /// how many of the set's bake pixels of distance field around the glyph's box the
+    /// drawing can show (reach() works it out); the quad is cut in to that, so that the
+    /// pixels the field leaves empty anyway are not shaded.
     template <class Emit>
-    void layoutLine(std::string_view line, float x, float baseline, float size, Emit&& emit, float pixelsPerUnit = 1) {
+    void layoutLine(std::string_view line, float x, float baseline, float size, Emit&& emit, float pixelsPerUnit = 1,
+                    float keep = kPadding) {
         if (!font_) return;
         const int t = tierFor(size * pixelsPerUnit);
+        const float cut = std::max(0.0f, static_cast<float>(padding(t)) - keep);
+        const float in = cut / bakeHeight(t) * size, uvIn = cut / static_cast<float>(kAtlasSize);
         for (std::size_t i = 0; i < line.size();) {
             const Glyph* g = glyph(nextCodePoint(line, i), true, t);
             if (!g) continue;
             const Baked& b = g->tier[static_cast<std::size_t>(t)];
             if (!b.blank)
-                emit(x + b.x0 * size, baseline + b.y0 * size, x + b.x1 * size, baseline + b.y1 * size, b.u0, b.v0,
-                     b.u1, b.v1);
+                emit(x + b.x0 * size + in, baseline + b.y0 * size + in, x + b.x1 * size - in,
+                     baseline + b.y1 * size - in, b.u0 + uvIn, b.v0 + uvIn, b.u1 - uvIn, b.v1 - uvIn);
             x += g->advance * size;
         }
     }
+
+    /// How far (in bake pixels of set `tier`, from the glyph's box) a glyph drawn `pixelHeight`
+    /// pixels tall can put ink on a pixel, when the drawing inks the field from `level` up
+    /// (0 to 1, 0.5 the glyph's edge), softens that edge over `soften` times the field's
+    /// fwidth but at least `least`, and samples up to `spread` bake pixels off the pixel's
+    /// centre. The field falls linearly to 0 over the set's padding outside the edge and is
+    /// filtered linearly, which can raise it by a quarter of a texel's step.
+    static float reach(int tier, float pixelHeight, float level, float soften, float least, float spread);
 
     /// Splits text into lines no wider than `width` at glyph height `size`, calling
     /// line(std::string_view) for each. Breaks at line breaks, after spaces, and between
@@ -122,6 +146,11 @@ public:
     static constexpr float kBakeHeight = 48;   ///< pixels from ascent to descent of the largest set
     static constexpr int kPadding = 6;          ///< pixels of distance field around a glyph of that set
     static constexpr float kBakeHeights[kTiers] = {48, 24, 16};
+    /// Pixels of distance field around a glyph of a set: the same share of its height in each.
+    static constexpr int padding(int tier) {
+        const int p = static_cast<int>(kBakeHeights[static_cast<std::size_t>(tier)] * kPadding / kBakeHeight + 0.5f);
+        return p < 1 ? 1 : p;
+    }
 
 private:
     struct Font;
@@ -147,6 +176,7 @@ private:
     std::vector<Pending> pending_;
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;
     bool full_ = false;
+    long picturesDrawn_ = 0;
 };
 
 }  // namespace desktop

@@ -39,6 +39,17 @@ namespace desktop {
 
 namespace {
 
+constexpr std::string_view kPausedText = "PAUSED\n\nP  go on\nF1  help\nEsc  quit";
+constexpr std::string_view kQuitText = "Quit the game?\n\nY or Enter  quit\nN or Esc  go on playing";
+constexpr const char* kReplayFinished = "REPLAY FINISHED  (Esc quits)";
+constexpr const char* kDemoMark = "DEMO  the autopilot plays  (Esc quits)";
+// Everything the window itself may write over a scene (its marks, panels and notes), for
+// the glyphs to be baked with the scene's own rather than at the first frame that shows one.
+std::vector<std::string_view> windowTexts() {
+    return {kPausedText, kQuitText, kReplayFinished, kDemoMark, shortcutHelp(), "REPLAY  0123456789 / x",
+            "captions on off sound speed x"};
+}
+
 constexpr float kDt = 1.0f / 60.0f;   // every logic frame, so a recording replays exactly
 constexpr int kMaxCatchUp = 5;        // frames run for one drawn frame before the backlog is dropped
 constexpr double kDemoEndSeconds = 10; // the demo shows a cleared run this long before it starts again
@@ -678,7 +689,7 @@ int playInWindow(const WindowOptions& options) {
 
             if (engine.activeScene() != preparedScene) {
                 preparedScene = engine.activeScene();
-                renderer.prepare(engine);
+                renderer.prepare(engine, windowTexts());
                 sceneResolution.sceneLoaded();
             }
             int fw = 0, fh = 0;
@@ -711,16 +722,14 @@ int playInWindow(const WindowOptions& options) {
                 }
                 switch (app.overlay) {
                     case Overlay::Help: draw.helpText = std::string(shortcutHelp()); break;
-                    case Overlay::Paused: draw.helpText = "PAUSED\n\nP  go on\nF1  help\nEsc  quit"; break;
-                    case Overlay::ConfirmQuit:
-                        draw.helpText = "Quit the game?\n\nY or Enter  quit\nN or Esc  go on playing";
-                        break;
+                    case Overlay::Paused: draw.helpText = kPausedText; break;
+                    case Overlay::ConfirmQuit: draw.helpText = kQuitText; break;
                     case Overlay::None: break;
                 }
                 if (replay) {
                     char buf[96];
                     if (app.replayEnded)
-                        std::snprintf(buf, sizeof buf, "REPLAY FINISHED  (Esc quits)");
+                        std::snprintf(buf, sizeof buf, "%s", kReplayFinished);
                     else
                         std::snprintf(buf, sizeof buf, "REPLAY  %llu / %llu  x%d",
                                       static_cast<unsigned long long>(replay->framesDone()),
@@ -731,7 +740,7 @@ int playInWindow(const WindowOptions& options) {
                                             : static_cast<float>(replay->framesDone()) /
                                                   static_cast<float>(replay->totalFrames());
                 } else if (options.demo) {
-                    draw.mark = "DEMO  the autopilot plays  (Esc quits)";
+                    draw.mark = kDemoMark;
                 }
                 if (real < app.toastUntil) draw.mark = draw.mark.empty() ? app.toast : draw.mark + "   " + app.toast;
                 renderer.draw(engine, fw, fh, draw);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -469,6 +471,53 @@ TEST_F(RendererTest, LabelTextCoversPixelsOfItsRectWithItsColour) {
     EXPECT_GT(countIn(460, 340, 1000, 400, 0x00ff00ff, true), 300);
     EXPECT_EQ(countIn(440, 320, 1040, 440, 0x00ff00ff, false), 0);
 }
+
+// Once a scene is prepared, no glyph is baked while it runs: not for its labels at any size
+// the window gives them, nor for the numbers and train names the game writes into them.
+struct BakeCase {
+    const char* name;
+    int width, height;     ///< the window
+    const char* unheardOf; ///< a character no scene holds, baked when first drawn
+};
+
+void PrintTo(const BakeCase& c, std::ostream* out) { *out << c.name; }
+
+class RendererBakes : public RendererTest, public ::testing::WithParamInterface<BakeCase> {};
+
+TEST_P(RendererBakes, PreparedSceneBakesNothingWhileItRuns) {
+    ASSERT_TRUE(renderer_->drawsText()) << "font " << desktop::defaultFontFile();
+    const BakeCase& c = GetParam();
+    // Characters no other test draws, so that the atlas cannot hold them already.
+    load(R"({"name": "Big", "label": {"text": "鷺 Quay", "rect": [100, 100, 1600, 200], "size": 150}},
+            {"name": "Mid", "label": {"text": "鴎 kiosk", "rect": [100, 400, 1600, 60], "size": 34}},
+            {"name": "Small", "label": {"text": "鵜 zephyr", "rect": [100, 500, 1600, 40], "size": 20}},
+            {"name": "Clock", "label": {"text": "", "rect": [100, 600, 600, 60], "size": 30}},
+            {"name": "Sign", "picture": {"picture": "sign", "rect": [100, 700, 300, 100]}},
+            {"name": "Guide", "video": {"clip": "guide", "rect": [900, 600, 800, 450]}})",
+         R"({"pictures": {"sign": {"color": "#f4f0e0", "text": "鶴橋"}},
+             "videos": {"guide": {"length": 60, "demo": "boarding", "captions": [[0, "鷹 hawk"]]}}})");
+    renderer_->prepare(*engine_);
+    platform::GameObject* clock = engine_->world().find("Clock");
+    ASSERT_NE(clock, nullptr);
+    const char* written[] = {"7:0:14", "1010レ", "+31 Point", "98 %", "14 °C", "2145レ"};
+    for (const char* text : written) {
+        clock->label->text = text;
+        engine_->runFrame(1.0f / 60.0f);
+        target_->bind();
+        renderer_->draw(*engine_, c.width, c.height, options_);
+        EXPECT_EQ(renderer_->counts().glyphsBaked, 0) << text;
+    }
+    // The count is real: a label's text the scene did not hold is baked when first drawn.
+    clock->label->text = c.unheardOf;
+    target_->bind();
+    renderer_->draw(*engine_, c.width, c.height, options_);
+    EXPECT_GT(renderer_->counts().glyphsBaked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RendererBakes,
+                         ::testing::Values(BakeCase{"Full", 1920, 1080, "鸛"}, BakeCase{"Smaller", 1280, 720, "鵬"},
+                                           BakeCase{"Quarter", kWidth, kHeight, "鶯"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The caption switch covers announcements only: a notice's label stays, an announcement's
 // own label gives way to the caption area, and the area follows the switch.
@@ -962,5 +1011,63 @@ TEST(GlyphAtlas, MeasuresWiderTextWider) {
     EXPECT_NEAR(atlas.measure("WW", 80), 2 * atlas.measure("WW", 40), 1e-3);
     EXPECT_GT(atlas.measure("発車", 40), 40);  // full-width glyphs are about as wide as tall
 }
+
+// A glyph's quad is cut in to reach(): past it the field cannot ink a pixel. Checked on the
+// field along a glyph's edge lying on its box (the nearest the ink can come to the cut):
+// the texels a pixel's samples filter are of an exact distance cut to whole 1/255 steps,
+// each softened as the text shader softens it by the field's change to the next pixel.
+struct ReachCase {
+    const char* name;
+    float level;    ///< where ink starts: 0.5 the glyph's edge, lower with an outline
+    float soften;   ///< share of the field's change over a pixel the edge is softened over
+    bool fine;      ///< four samples a quarter pixel off the centre
+};
+
+void PrintTo(const ReachCase& c, std::ostream* out) { *out << c.name; }
+
+class GlyphReach : public ::testing::TestWithParam<ReachCase> {};
+
+TEST_P(GlyphReach, NoPixelPastTheCutIsInked) {
+    const ReachCase& c = GetParam();
+    for (int tier = 0; tier < desktop::GlyphAtlas::kTiers; ++tier) {
+        const int p = desktop::GlyphAtlas::padding(tier);
+        const float bake = desktop::GlyphAtlas::bakeHeight(tier);
+        // The texels' centres at k + 0.5 bake pixels outside the edge: field 128 on it, 0 a padding out.
+        auto texel = [&](int k) {
+            const float d = static_cast<float>(k) + 0.5f;
+            return d < 0 ? 1.0f : std::floor(std::max(0.0f, 128.0f - 128.0f * d / static_cast<float>(p))) / 255.0f;
+        };
+        auto field = [&](float at) {  // filtered linearly between texel centres
+            const float f = at - 0.5f;
+            const int k = static_cast<int>(std::floor(f));
+            const float t = f - static_cast<float>(k);
+            return texel(k) * (1 - t) + texel(k + 1) * t;
+        };
+        for (float pixels = 6; pixels <= 200; pixels *= 1.07f) {
+            if (desktop::GlyphAtlas::tierFor(pixels) != tier) continue;
+            const float step = bake / pixels;  // bake pixels per screen pixel
+            const float spread = c.fine ? 0.25f * step : 0.0f;
+            const float reach = desktop::GlyphAtlas::reach(tier, pixels, c.level, c.soften, 0.004f, spread);
+            ASSERT_LE(reach, static_cast<float>(p));
+            if (reach >= static_cast<float>(p)) continue;  // nothing cut
+            for (float at = reach; at <= static_cast<float>(p); at += 0.01f) {
+                // Across and down a corner both change: fwidth at most twice the change across.
+                const float change = std::max(std::abs(field(at + step) - field(at)), std::abs(field(at) - field(at - step)));
+                const float w = std::max(c.soften * 2 * change, 0.004f);
+                for (float off : {-spread, spread}) {
+                    const float v = field(at + off);
+                    EXPECT_LE(v, c.level - w) << "tier " << tier << ", " << pixels << " px, " << at
+                                              << " bake pixels out (reach " << reach << ")";
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, GlyphReach,
+                         ::testing::Values(ReachCase{"Plain", 0.5f, 0.5f, false}, ReachCase{"PlainFine", 0.5f, 0.45f, true},
+                                           ReachCase{"Outlined", 0.33f, 0.5f, false},
+                                           ReachCase{"OutlinedFine", 0.33f, 0.45f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
