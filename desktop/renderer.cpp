@@ -1998,7 +1998,9 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, widthPx, heightPx);
-    Color bars = unpack(options.bars);
+    // A canvas that fills the framebuffer leaves no bars: one clear, in the background's colour.
+    const bool fills = vx == 0 && vy == 0 && vw == widthPx && vh == heightPx;
+    Color bars = unpack(fills ? options.background : options.bars);
     glClearColor(bars.r, bars.g, bars.b, 1);
     glDepthMask(GL_TRUE);
     // The stencil is cleared with the depth though nothing uses it: the two share their
@@ -2048,7 +2050,7 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
         r.counts.sceneScale = static_cast<float>(sw) / static_cast<float>(vw);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));  // a lower resolution failed
-        glClear(GL_COLOR_BUFFER_BIT);
+        if (!fills) glClear(GL_COLOR_BUFFER_BIT);
         glViewport(vx, vy, vw, vh);
         r.drawCovers(engine, 1.0f / r.map.scale);
         r.drawScene(engine, options, vw, vh);
