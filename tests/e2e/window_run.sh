@@ -124,14 +124,17 @@ fi
 
 # ---- repeater checks: read the lamps off the two shots
 lamps="$(dirname "$0")/lamp_colours.py"
-check_repeaters() {  # SHOT EXPECTED
+check_repeaters() {  # SHOT EXPECTED (a regular expression for the whole reading)
   local got
   [ -f "$1" ] || { echo "window_run: no shot $1"; return 1; }
   got=$(python3 "$lamps" "$1") || return 1
-  [ "$got" = "$2" ] || { echo "window_run: $(basename "$1"): repeaters read \"$got\", expected \"$2\""; return 1; }
+  [[ "$got" =~ ^$2$ ]] || { echo "window_run: $(basename "$1"): repeaters read \"$got\", expected \"$2\""; return 1; }
 }
 repeaters_ok=0
-check_repeaters "$out/repeaters-stuck-lamp.png" "L1=dark L2=lit L3=dark L4=dark R1=off R2=off R3=off R4=off" ||
+# The clicks land when the script gets to them, so which passengers still stand in the other
+# doors at the re-opening varies from run to run: only the forced lamp is sure to be lit. The
+# buzzer's shot, taken once every door is proved closed, holds all four to dark.
+check_repeaters "$out/repeaters-stuck-lamp.png" "L1=(lit|dark) L2=lit L3=(lit|dark) L4=(lit|dark) R1=off R2=off R3=off R4=off" ||
   repeaters_ok=1
 check_repeaters "$out/repeaters-clean-closing.png" "L1=dark L2=dark L3=dark L4=dark R1=off R2=off R3=off R4=off" ||
   repeaters_ok=1
