@@ -148,7 +148,10 @@ public:
     static constexpr float kBakeHeights[kTiers] = {48, 24, 16};
     /// Pixels of distance field around a glyph of a set: the same share of its height in each.
     static constexpr int padding(int tier) {
-        const int p = static_cast<int>(kBakeHeights[static_cast<std::size_t>(tier)] * kPadding / kBakeHeight + 0.5f);
+        // Rounded to the nearest whole pixel, in integers: the heights are whole pixels.
+        const int height = static_cast<int>(kBakeHeights[static_cast<std::size_t>(tier)]);
+        const int largest = static_cast<int>(kBakeHeight);
+        const int p = (2 * height * kPadding + largest) / (2 * largest);
         return p < 1 ? 1 : p;
     }
 
