@@ -28,6 +28,11 @@ using platform::Vec3;
 
 namespace {
 
+// Inside the runner's own commands the lines wait in one buffer and go out in pieces of
+// about this size; the buffer has room for them and a long line more, so it never grows.
+constexpr std::size_t kWriteAt = std::size_t{60} * 1024;
+constexpr std::size_t kLineRoom = std::size_t{8} * 1024;
+
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
@@ -199,8 +204,7 @@ struct Runner::Target {
 };
 
 Runner::Runner(platform::Engine& engine, std::ostream& out, std::ostream& err) : engine_(engine), out_(out), err_(err) {
-    // The lines of a command's frames wait for a large write: room for them and one more.
-    line_.reserve(std::size_t{68} * 1024);
+    line_.reserve(kWriteAt + kLineRoom);
     engine_.addSink(this);
 }
 
@@ -211,7 +215,7 @@ void Runner::emitLine() {
     // A run prints hundreds of thousands of lines: within the runner's own commands they go
     // out in large pieces; otherwise at the end of the frame, or at once between frames.
     if (!engine_.inFrame() && !stepping_) writePending();
-    else if (line_.lines().size() >= std::size_t{60} * 1024) writePending();
+    else if (line_.lines().size() >= kWriteAt) writePending();
 }
 
 void Runner::writePending() {
