@@ -20,7 +20,7 @@ struct Window {
     desktop::OffscreenTarget target;
     desktop::Renderer renderer;
     bool ok = false;
-    double drawCalls = 0, screenCpu = 0;
+    double drawCalls = 0, sceneCpu = 0, screenCpu = 0;
     std::uint64_t draws = 0;
     Window() {
         std::string error;
@@ -33,6 +33,7 @@ struct Window {
         renderer.draw(engine, kWidth, kHeight, {});
         target.readPixels();  // waits for the picture, as a buffer swap would
         drawCalls += renderer.counts().drawCalls;
+        sceneCpu += renderer.counts().sceneCpuMs;
         screenCpu += renderer.counts().screenCpuMs;
         ++draws;
         return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -44,6 +45,7 @@ void report(benchmark::State& state, const Window& w, double logic, double draw,
     state.counters["draw ms"] = draw / static_cast<double>(n);
     state.counters["logic share %"] = 100.0 * logic / (logic + draw);
     state.counters["draw calls"] = w.drawCalls / static_cast<double>(w.draws);
+    state.counters["scene cpu ms"] = w.sceneCpu / static_cast<double>(w.draws);
     state.counters["screen cpu ms"] = w.screenCpu / static_cast<double>(w.draws);
 }
 

@@ -2055,9 +2055,6 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
         r.drawCovers(engine, 1.0f / r.map.scale);
         r.drawScene(engine, options, vw, vh);
     }
-    // The software renderer starts on the 3D view now, on its own threads, while this one
-    // lays out the screen items; otherwise it would wait for all of them.
-    glFlush();
     auto t1 = Clock::now();
     r.drawScreen(engine, options);
     auto t2 = Clock::now();
