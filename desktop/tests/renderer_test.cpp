@@ -268,6 +268,55 @@ TEST_F(RendererTest, NearerBoxHidesAFartherOne) {
     EXPECT_TRUE(reddish(atFraction(0.5f, 0.5f))) << atFraction(0.5f, 0.5f);
 }
 
+// Each frame paints its own background: what the last frame left never shows where this
+// one's faces leave it, at any resolution of the view, with or without a camera or glows.
+struct RepaintCase {
+    const char* name;
+    std::string objects;   ///< the second frame's scene; the first's is all red
+    float scale;           ///< its 3D view's resolution
+    float fx, fy;          ///< a place this one leaves to the background
+    bool glow = false;     ///< a lamp's glow lies over it
+};
+
+void PrintTo(const RepaintCase& c, std::ostream* out) { *out << c.name; }
+
+class RendererRepaints : public RendererTest, public ::testing::WithParamInterface<RepaintCase> {};
+
+TEST_P(RendererRepaints, BackgroundWhereTheLastFrameHadFaces) {
+    const RepaintCase& c = GetParam();
+    load(std::string(kCamera) +
+         R"(,{"name": "Wall", "position": [0, 0, 5], "visual": {"shape": "box", "size": [40, 40, 1], "color": "#ff0000"}})");
+    draw();
+    ASSERT_TRUE(reddish(atFraction(c.fx, c.fy))) << atFraction(c.fx, c.fy);
+    constexpr std::uint32_t kOther = 0x30a050ff;
+    options_.background = kOther;
+    options_.sceneScale = c.scale;
+    load(c.objects);
+    draw();
+    const Pixel p = atFraction(c.fx, c.fy);
+    if (c.glow) {
+        // A glow adds its colour to the background under it, not to what the last frame left.
+        EXPECT_LT(p.r, 0x50) << p;
+        EXPECT_TRUE(near({p.r, p.g, 0}, {0x30, 0xa0, 0}, 10)) << p;
+        EXPECT_GT(p.b, 0x50 + 8) << p;
+    } else {
+        EXPECT_TRUE(near(p, rgb(kOther), 6)) << p;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererRepaints,
+    ::testing::Values(
+        RepaintCase{"BesideABox", std::string(kCamera) + "," + kRedBox, 1.0f, 0.05f, 0.5f},
+        RepaintCase{"NothingInView", kCamera, 1.0f, 0.5f, 0.5f},
+        RepaintCase{"NoCamera", kRedBox, 1.0f, 0.5f, 0.5f},
+        RepaintCase{"UnderAGlow",
+                    std::string(kCamera) +
+                        R"(,{"name": "Lamp", "position": [0, 0, 10], "visual": {"shape": "lamp", "size": [0.4, 0.4, 0.1], "color": "#2020ff"}})",
+                    1.0f, 0.5f, 0.545f, true},
+        RepaintCase{"AtALowerResolution", std::string(kCamera) + "," + kRedBox, 0.5f, 0.05f, 0.5f}),
+    [](const ::testing::TestParamInfo<RepaintCase>& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------- screen items
 
 TEST_F(RendererTest, PictureIsDrawnOverTheView) {
