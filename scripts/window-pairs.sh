@@ -26,13 +26,15 @@ frames $frames
 SCRIPT
 
 run() {
-  "$here/window-frames.sh" "$1" "$work/run.txt" > "$work/out" 2>&1 || { cat "$work/out"; exit 1; }
+  "$here/window-frames.sh" "$1" "$work/run.txt" > "$work/out" 2>&1 || { cat "$work/out" >&2; return 1; }
   awk '/^median:/ {m = $2} /^over 16.7 ms:/ {o = $4} END {print m, o}' "$work/out"
 }
 : > "$work/pairs"
 for r in $(seq 1 "$rounds"); do
-  read -r am ao < <(run "$a")
-  read -r bm bo < <(run "$b")
+  ra=$(run "$a") || exit 1
+  rb=$(run "$b") || exit 1
+  read -r am ao <<<"$ra"
+  read -r bm bo <<<"$rb"
   printf 'pair %d: A %s ms (%s %% over)  B %s ms (%s %% over)\n' "$r" "$am" "$ao" "$bm" "$bo"
   echo "$am $ao $bm $bo" >> "$work/pairs"
 done
