@@ -7,8 +7,8 @@
 #   scripts/window-frames.sh [STANDCLEAR_BINARY] [REPLAY_SCRIPT]
 #
 # Without a script it replays the whole run (about four minutes of real time; the run is
-# cleared at frame 14311). A replay plays `until` lines at once, without drawing: a script
-# for this says `frames N`.
+# cleared at frame 14311), or its first FRAMES frames if FRAMES is set. A replay plays
+# `until` lines at once, without drawing: a script for this says `frames N`.
 set -euo pipefail
 
 here=$(dirname "$(realpath "$0")")
@@ -23,14 +23,14 @@ done
 if [ -n "${2:-}" ]; then
   cp "$2" "$work/run.txt"
 else
-  cat > "$work/run.txt" <<'SCRIPT'
+  cat > "$work/run.txt" <<SCRIPT
 seed 1
 store dia 2
 store kudari 0
 store train 1
 load ZarnoStage
 autopilot on
-frames 14400
+frames ${FRAMES:-14400}
 SCRIPT
 fi
 

@@ -15,18 +15,8 @@ here=$(dirname "$(realpath "$0")")
 a=$(realpath "$1") b=$(realpath "$2") rounds=${3:-5} frames=${4:-1800}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cat > "$work/run.txt" <<SCRIPT
-seed 1
-store dia 2
-store kudari 0
-store train 1
-load ZarnoStage
-autopilot on
-frames $frames
-SCRIPT
-
 run() {
-  "$here/window-frames.sh" "$1" "$work/run.txt" > "$work/out" 2>&1 || { cat "$work/out" >&2; return 1; }
+  FRAMES=$frames "$here/window-frames.sh" "$1" > "$work/out" 2>&1 || { cat "$work/out" >&2; return 1; }
   awk '/^median:/ {m = $2} /^over 16.7 ms:/ {o = $4} END {print m, o}' "$work/out"
 }
 : > "$work/pairs"
