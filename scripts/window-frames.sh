@@ -69,4 +69,12 @@ print(f"median: {statistics.median(ms):.2f} ms")
 print(f"over 16.7 ms: {100 * over / len(ms):.2f} %")
 print(f"p90 {pct(90):.2f} ms  p99 {pct(99):.2f} ms  max {ms_sorted[-1]:.2f} ms")
 print(f"drawn with a smaller 3D view: {100 * reduced / len(ms):.2f} %")
+# The same replay on the same build runs slower in some stretches than in others, and in
+# other places from run to run: the machine's drift, shown beside the figures it moves.
+stretches = [ms[i:i + 300] for i in range(0, len(ms) - 299, 300)]
+if len(stretches) > 1:
+    medians = sorted(statistics.median(s) for s in stretches)
+    shares = sorted(100 * sum(1 for m in s if m > 1000 / 60) / len(s) for s in stretches)
+    print(f"stretches of 300 frames: median {medians[0]:.2f} to {medians[-1]:.2f} ms, "
+          f"over 16.7 ms {shares[0]:.0f} to {shares[-1]:.0f} %")
 PY
