@@ -169,6 +169,7 @@ void GlyphAtlas::reset() {
     others_.clear();
     penX_ = penY_ = rowHeight_ = 0;
     full_ = false;
+    ++emptied_;
 }
 
 void GlyphAtlas::beginFrame() {

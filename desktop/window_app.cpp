@@ -714,9 +714,10 @@ int playInWindow(const WindowOptions& options) {
                     char buf[200];
                     const DrawCounts& c = renderer.counts();
                     std::snprintf(buf, sizeof buf,
-                                  "frames: median %.1f ms  over 16.7 ms %.1f %%  3D at %.0f %%  draw calls %d  shapes %d (+%d unseen)",
+                                  "frames: median %.1f ms  over 16.7 ms %.1f %%  3D at %.0f %%  draw calls %d  shapes %d (+%d unseen)"
+                                  "  lines drawn %d",
                                   frameTimes.recentMedian(), 100 * frameTimes.recentShareOver(), 100 * c.sceneScale,
-                                  c.drawCalls, c.shapes, c.culled);
+                                  c.drawCalls, c.shapes, c.culled, c.linesDrawn);
                     draw.overlayLines.emplace_back(buf);
                     draw.frameTimes = &frameTimes;
                 }

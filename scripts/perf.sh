@@ -48,12 +48,13 @@ echo "== whole-process wall times, the commands taken in turn, $runs runs each (
 rush=("$bin" sim --scene ZarnoStage --store dia=2 --autopilot)
 first=("$bin" sim --scene ZarnoStage --store dia=2)
 shot=("$bin" shot --scene ZarnoStage --store dia=1 --frames 1 -o "$work/shot.png")
-ms() { # command... : wall milliseconds of one run, its output to /dev/null
+ms() { # command... : wall microseconds of one run, its output to /dev/null
+  # Read from bash's own clock: forking `date` around the run added about 3 ms to each figure.
   local t0 t1
-  t0=$(date +%s%N)
+  t0=${EPOCHREALTIME/[.,]/}
   "$@" >/dev/null 2>&1 </dev/null || true
-  t1=$(date +%s%N)
-  echo $(((t1 - t0) / 1000))
+  t1=${EPOCHREALTIME/[.,]/}
+  echo $((t1 - t0))
 }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 : >"$work/rush"; : >"$work/first"; : >"$work/shot"

@@ -521,6 +521,144 @@ TEST_F(RendererTest, LabelTextCoversPixelsOfItsRectWithItsColour) {
     EXPECT_EQ(countIn(440, 320, 1040, 440, 0x00ff00ff, false), 0);
 }
 
+// ---------------------------------------------------------------- the line cache
+
+// Text lines are drawn once and then copied from the line cache while they stay the same.
+// A copy must look as the line's glyphs drawn in place do (off by a rounding at most), in
+// the frame it is first drawn and in the frames that copy it, wherever the canvas lies.
+class RendererLines : public RendererTest {
+protected:
+    // Pixels of the last frame off from `other` by more than 2 in a channel, and the most.
+    std::pair<int, int> offFrom(const std::vector<std::uint8_t>& other) const {
+        int off = 0, most = 0;
+        for (std::size_t i = 0; i + 3 < other.size(); i += 4) {
+            int d = 0;
+            for (std::size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int{other[i + k]} - int{pixels_[i + k]}));
+            off += d > 2 ? 1 : 0;
+            most = std::max(most, d);
+        }
+        return {off, most};
+    }
+    // Draws the frame as glyphs, then as copies; they must agree.
+    void expectCopiesAsDrawn(int width, int height, const std::string& what) {
+        options_.lineCache = false;
+        draw(width, height);
+        const std::vector<std::uint8_t> drawn = pixels_;
+        options_.lineCache = true;
+        for (int frame = 0; frame < 2; ++frame) {
+            draw(width, height);
+            auto [off, most] = offFrom(drawn);
+            EXPECT_LE(off, 4) << what << ", frame " << frame;
+            EXPECT_LE(most, 16) << what << ", frame " << frame;
+        }
+    }
+};
+
+struct LineCase {
+    const char* name;
+    std::string objects, assets;
+    int width, height;   ///< the window
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
+class RendererLineKinds : public RendererLines, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(RendererLineKinds, CopiesLookAsTheGlyphsDrawnInPlace) {
+    ASSERT_TRUE(renderer_->drawsText()) << "font " << desktop::defaultFontFile();
+    const LineCase& c = GetParam();
+    load(c.objects, c.assets);
+    options_.lineCache = false;
+    draw(c.width, c.height);
+    const std::vector<std::uint8_t> drawn = pixels_;
+    int ink = 0;  // the case draws something: pixels away from the background and the bars
+    for (int py = 0; py < c.height; ++py)
+        for (int px = 0; px < c.width; ++px)
+            ink += !near(at(px, py), rgb(kBackground), 30) && !near(at(px, py), rgb(kBars), 30) ? 1 : 0;
+    ASSERT_GT(ink, 100);
+    EXPECT_GT(renderer_->counts().linesDrawn, 0);
+    expectCopiesAsDrawn(c.width, c.height, c.name);
+    EXPECT_EQ(renderer_->counts().linesDrawn, 0) << "a line that stayed the same was drawn again";
+}
+
+const std::string kLabelAt = R"({"name": "L", "label": {"text": "TEXT", "rect": [100, 300, 1700, 400], "size": SIZE, "color": "COLOUR"}})";
+std::string labelOf(const char* text, const char* size, const char* colour = "#00ff00") {
+    std::string s = kLabelAt;
+    s.replace(s.find("TEXT"), 4, text);
+    s.replace(s.find("SIZE"), 4, size);
+    s.replace(s.find("COLOUR"), 6, colour);
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RendererLineKinds,
+    ::testing::Values(
+        LineCase{"OutlinedLabel", labelOf("Hiyoshi 発車", "160"), "{}", kWidth, kHeight},
+        // Drawn well below its glyphs' baked height: the supersampled program.
+        LineCase{"SmallLabel", labelOf("Kinzaiki 7:0:14 1010レ", "44"), "{}", kWidth, kHeight},
+        LineCase{"FadedLabel", labelOf("Ozone", "200", "#00ff0080"), "{}", kWidth, kHeight},
+        LineCase{"TwoLines", labelOf(R"(Up line\n上り)", "120"), "{}", kWidth, kHeight},
+        LineCase{"OverTheView", std::string(kCamera) + "," + kRedBox + "," + labelOf("Doors", "240"), "{}", kWidth,
+                 kHeight},
+        // Without an outline, dark on a light picture.
+        LineCase{"PictureText", R"({"name": "Sign", "picture": {"picture": "sign", "rect": [200, 200, 1400, 500]}})",
+                 R"({"pictures": {"sign": {"color": "#f4f0e0", "text": "Tsuruhashi"}}})", kWidth, kHeight},
+        // The canvas starts on an odd pixel each way, between bars.
+        LineCase{"BetweenBars", labelOf("Hiyoshi 発車", "160"), "{}", 451, 263},
+        LineCase{"BetweenBarsSideways", labelOf("Hiyoshi 発車", "160"), "{}", 479, 253}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RendererLines, ALineThatChangesIsDrawnAgainAsItNowIs) {
+    ASSERT_TRUE(renderer_->drawsText()) << "font " << desktop::defaultFontFile();
+    load(labelOf("HHHH", "160"));
+    draw();
+    platform::GameObject* label = engine_->world().find("L");
+    ASSERT_NE(label, nullptr);
+    struct Change {
+        const char* what;
+        std::function<void(platform::Label&)> apply;
+    };
+    const Change changes[] = {
+        {"new text", [](platform::Label& l) { l.text = "IIII"; }},
+        {"moved by a fraction of a pixel", [](platform::Label& l) { l.rect.x += 1.5f; }},
+        {"moved by whole pixels", [](platform::Label& l) { l.rect.y += 8; }},
+        {"new colour", [](platform::Label& l) { l.color = 0xff4020ff; }},
+        {"faded", [](platform::Label& l) { l.color = 0xff402060; }},
+        {"smaller", [](platform::Label& l) { l.size = 60; }},
+        {"back as it was", [](platform::Label& l) { l = platform::Label{"HHHH", {100, 300, 1700, 400}, 160, 0x00ff00ff}; }},
+    };
+    for (const Change& c : changes) {
+        c.apply(*label->label);
+        expectCopiesAsDrawn(kWidth, kHeight, c.what);
+    }
+}
+
+TEST_F(RendererLines, MoreLinesThanTheCacheHoldsAreEachDrawn) {
+    ASSERT_TRUE(renderer_->drawsText()) << "font " << desktop::defaultFontFile();
+    // Sixty different lines, each most of a window wide and over a seventh of the cache
+    // tall: more than it holds, so some are drawn in place, and every frame starts it afresh.
+    std::string objects;
+    for (int i = 0; i < 60; ++i) {
+        const std::string text = {'W', static_cast<char>('A' + i % 26), static_cast<char>('a' + i / 26)};
+        objects += (i ? "," : "") + std::string(R"({"name": "L)") + std::to_string(i) + R"(", "label": {"text": ")" +
+                   text + R"(", "rect": [0, 0, 1920, 1080], "size": 800, "color": "#00ff00)" +
+                   (i % 2 ? "40" : "ff") + R"("}})";
+    }
+    load(objects);
+    options_.lineCache = false;
+    draw();
+    const std::vector<std::uint8_t> drawn = pixels_;
+    options_.lineCache = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        draw();
+        EXPECT_GT(renderer_->counts().linesDrawn, 0) << frame;
+        // Sixty faint lines over each other round off a few pixels more than one does.
+        auto [off, most] = offFrom(drawn);
+        EXPECT_LE(off, kWidth * kHeight / 500) << "frame " << frame;
+        EXPECT_LE(most, 16) << "frame " << frame;
+    }
+}
+
 // Once a scene is prepared, no glyph is baked while it runs: not for its labels at any size
 // the window gives them, nor for the numbers and train names the game writes into them.
 struct BakeCase {
