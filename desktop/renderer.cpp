@@ -626,9 +626,12 @@ struct Renderer::Impl {
     std::vector<Vertex2D> sorted;
     GlyphAtlas atlas;
     bool textReported = false;
-    // Text lines are drawn once into the line cache's picture and copied from there while
-    // they stay the same. The lines new this frame wait in lineBatch until the next flush
-    // draws them into their slots, before anything is copied.
+    // Text lines are drawn into the line cache's picture once they have stayed the same for
+    // two frames, and copied from there while they stay so; a line new this frame, or one
+    // that changes every frame (a replay's frame count), is drawn in place. The lines to be
+    // cached wait in lineBatch for the next frame's start: drawing into the cache in the
+    // middle of a frame would have the software renderer start on the frame's first part
+    // there and then, and draw its second part as a frame of its own.
     LineCache lines;
     GLuint lineTexture = 0, lineFbo = 0;   ///< none: lines are drawn as glyphs every frame
     long linesAtlasEmptied = 0;            ///< the atlas's emptied() the cached lines were drawn with
@@ -638,14 +641,17 @@ struct Renderer::Impl {
     };
     std::vector<GlyphQuad> lineQuads;      ///< the line being laid out
     std::string lineKey;
-    struct PendingLine {
+    struct QueuedLine {
         std::uint32_t first, count;        ///< its vertices in lineBatch
         ScreenProgram program;
-        GLint dx, dy;                      ///< from the window's pixels to the cache's
-        LineCache::Slot slot;
+        GLint place[4];                    ///< the canvas in the window it was laid out for
+        int x0, y0, w, h;                  ///< its pixels there
+        long atlasEmptied;                 ///< the glyphs its vertices point at
     };
     std::vector<Vertex2D> lineBatch;
-    std::vector<PendingLine> pendingLines;
+    std::vector<QueuedLine> queuedLines;
+    std::vector<std::string> queuedKeys;   ///< by queued line; kept for their room
+    std::vector<std::size_t> missesNow, missesBefore;   ///< keys' hashes of lines drawn in place
     std::vector<PictureLook> pictures;     // by asset id
     std::vector<VideoLook> videos;         // by asset id
     std::vector<PersonState> persons;      // by object slot
@@ -688,7 +694,8 @@ struct Renderer::Impl {
               float outline = 0.6f);
     void textLine(std::string_view one, float left, float baseline, float size, Rgba color, float outline);
     bool copyLine(Rgba color, float outline, bool fine);
-    void drawPendingLines();
+    void drawQueuedLines();
+    void freshLines();
     void drawCaptions(const DrawOptions& options);
     void drawPanel(std::string_view text);
     const PictureLook& picture(platform::Engine& engine, std::uint32_t id);
@@ -834,7 +841,9 @@ bool Renderer::Impl::init(std::string& error) {
     lineQuads.reserve(256);
     lineKey.reserve(4096);
     lineBatch.reserve(kBatchVertices);
-    pendingLines.reserve(256);
+    queuedLines.reserve(256);
+    missesNow.reserve(256);
+    missesBefore.reserve(256);
 
     // The line cache's picture; without it lines are drawn as glyphs every frame.
     glGenTextures(1, &lineTexture);
@@ -921,7 +930,9 @@ void Renderer::Impl::release() {
     lineFbo = lineTexture = 0;
     lines.clear();
     lineBatch.clear();
-    pendingLines.clear();
+    queuedLines.clear();
+    missesNow.clear();
+    missesBefore.clear();
     atlas.releaseGl();
 }
 
@@ -1298,7 +1309,6 @@ void pushQuad(std::vector<Vertex2D>& into, float x0, float y0, float x1, float y
 }
 
 void Renderer::Impl::flush() {
-    if (!pendingLines.empty()) drawPendingLines();
     if (batch.empty()) return;
     // The quads sorted by layer, each layer keeping its own order; then one call a layer.
     for (Layer& l : layers) l.count = 0;
@@ -1490,18 +1500,23 @@ bool Renderer::Impl::copyLine(Rgba color, float outline, bool fine) {
     lineKey.append(reinterpret_cast<const char*>(lineQuads.data()), lineQuads.size() * sizeof(GlyphQuad));
     const LineCache::Slot* slot = lines.find(lineKey);
     if (!slot) {
-        if (lineBatch.size() + 6 * lineQuads.size() > kBatchVertices) flush();
-        if (lineBatch.size() + 6 * lineQuads.size() > kBatchVertices) return false;
-        slot = lines.add(lineKey, x1 - x0, y1 - y0);
-        if (!slot) return false;
-        ++counts.linesDrawn;
-        constexpr float kOutlineWidth = 0.17f;
-        const auto first = static_cast<std::uint32_t>(lineBatch.size());
-        for (const GlyphQuad& g : lineQuads)
-            pushQuad(lineBatch, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, color | 0xffu, 2, kOutlineWidth,
-                     outline, fine ? 1.0f : 0.0f, 0);
-        pendingLines.push_back({first, static_cast<std::uint32_t>(lineBatch.size()) - first, fine ? kFineText : kText,
-                                slot->x - x0, slot->y - y0, *slot});
+        // Drawn in place; queued for the cache when it was drawn in place the frame before too.
+        const std::size_t hash = std::hash<std::string>{}(lineKey);
+        const bool again = std::find(missesBefore.begin(), missesBefore.end(), hash) != missesBefore.end();
+        missesNow.push_back(hash);
+        if (again && lineBatch.size() + 6 * lineQuads.size() <= kBatchVertices) {
+            constexpr float kOutlineWidth = 0.17f;
+            const auto first = static_cast<std::uint32_t>(lineBatch.size());
+            for (const GlyphQuad& g : lineQuads)
+                pushQuad(lineBatch, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, color | 0xffu, 2, kOutlineWidth,
+                         outline, fine ? 1.0f : 0.0f, 0);
+            if (queuedKeys.size() <= queuedLines.size()) queuedKeys.emplace_back();
+            queuedKeys[queuedLines.size()].assign(lineKey);
+            queuedLines.push_back({first, static_cast<std::uint32_t>(lineBatch.size()) - first,
+                                   fine ? kFineText : kText, {vx, vy, vw, vh}, x0, y0, x1 - x0, y1 - y0,
+                                   atlas.emptied()});
+        }
+        return false;
     }
     // The copy's corners a quarter pixel inside the slot: it takes exactly the slot's pixels.
     const float cx0 = (static_cast<float>(x0 - vx) + 0.25f) / sx, cx1 = (static_cast<float>(x1 - vx) - 0.25f) / sx;
@@ -1512,13 +1527,20 @@ bool Renderer::Impl::copyLine(Rgba color, float outline, bool fine) {
     return true;
 }
 
-void Renderer::Impl::drawPendingLines() {
-    // Each new line into its slot, cleared first, with the canvas moved by the slot's offset
-    // so that every pixel is shaded exactly as it would be in the window.
+void Renderer::Impl::freshLines() {
+    // Emptied when it ran out of room, or when the glyphs its lines were drawn from moved.
+    if (lines.full() || linesAtlasEmptied != atlas.emptied()) {
+        lines.clear();
+        linesAtlasEmptied = atlas.emptied();
+    }
+}
+
+void Renderer::Impl::drawQueuedLines() {
+    freshLines();
+    // Each line into a slot of its own, cleared first, with the canvas moved by the slot's
+    // offset so that every pixel is shaded exactly as it was in the window.
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    GLfloat clearColor[4] = {};
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
     glBindBuffer(GL_ARRAY_BUFFER, screenVbo);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(lineBatch.size() * sizeof(Vertex2D)), lineBatch.data());
     glActiveTexture(GL_TEXTURE1);
@@ -1526,22 +1548,29 @@ void Renderer::Impl::drawPendingLines() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas.texture());
     glBindFramebuffer(GL_FRAMEBUFFER, lineFbo);
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(0, 0, 0, 0);
-    const GLint vx = canvasScissor[0], vy = canvasScissor[1], vw = canvasScissor[2], vh = canvasScissor[3];
-    for (const PendingLine& p : pendingLines) {
-        glScissor(p.slot.x, p.slot.y, p.slot.w, p.slot.h);
+    glBindVertexArray(screenVao);
+    for (std::size_t i = 0; i < queuedLines.size(); ++i) {
+        const QueuedLine& q = queuedLines[i];
+        if (q.atlasEmptied != atlas.emptied() || lines.find(queuedKeys[i])) continue;
+        const LineCache::Slot* slot = lines.add(queuedKeys[i], q.w, q.h);
+        if (!slot) break;  // drawn in place until the cache is emptied
+        glScissor(slot->x, slot->y, slot->w, slot->h);
         glClear(GL_COLOR_BUFFER_BIT);
-        glViewport(vx + p.dx, vy + p.dy, vw, vh);
-        glUseProgram(screenPrograms[p.program]);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(p.first), static_cast<GLsizei>(p.count));
+        glViewport(q.place[0] + slot->x - q.x0, q.place[1] + slot->y - q.y0, q.place[2], q.place[3]);
+        glUseProgram(screenPrograms[q.program]);
+        glUniform1i(uAtlas[q.program], 0);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(q.first), static_cast<GLsizei>(q.count));
         ++counts.drawCalls;
+        ++counts.linesCached;
     }
+    glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(vx, vy, vw, vh);
-    glScissor(vx, vy, vw, vh);
-    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     lineBatch.clear();
-    pendingLines.clear();
+    queuedLines.clear();
 }
 
 void Renderer::Impl::drawCaptions(const DrawOptions& options) {
@@ -1641,13 +1670,10 @@ void Renderer::Impl::drawItems(platform::Engine& engine, const GameObject& o, co
 
 void Renderer::Impl::drawScreen(platform::Engine& engine, const DrawOptions& options) {
     atlas.beginFrame();
-    // Between frames no copy waits on a slot: the cache empties when it ran out of room or
-    // when the glyphs its lines were drawn from moved.
     useLineCache = options.lineCache;
-    if (lines.full() || linesAtlasEmptied != atlas.emptied()) {
-        lines.clear();
-        linesAtlasEmptied = atlas.emptied();
-    }
+    freshLines();
+    std::swap(missesNow, missesBefore);
+    missesNow.clear();
     for (int t = 0; t < kScreenPrograms; ++t) {
         glUseProgram(screenPrograms[t]);
         glUniform1i(uAtlas[t], 0);
@@ -2171,6 +2197,11 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
     Impl& r = *impl_;
     if (!r.scenePrograms[0]) return;
     r.map = canvasMapping(widthPx, heightPx);
+    r.counts.drawCalls = 0;
+    r.counts.shapes = r.counts.culled = 0;
+    r.counts.linesDrawn = r.counts.linesCached = 0;
+    // The lines that stayed the same go into the cache before anything of this frame is drawn.
+    if (!r.queuedLines.empty()) r.drawQueuedLines();
     // GL counts rows from the bottom; the canvas from the top.
     GLint vx = static_cast<GLint>(std::lround(r.map.left));
     GLint vw = static_cast<GLint>(std::lround(kCanvasWidth * r.map.scale));
@@ -2197,9 +2228,6 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
     Color bg = unpack(options.background);
     glClearColor(bg.r, bg.g, bg.b, 1);
     using Clock = std::chrono::steady_clock;
-    r.counts.drawCalls = 0;
-    r.counts.shapes = r.counts.culled = 0;
-    r.counts.linesDrawn = 0;
     const long picturesBefore = r.atlas.picturesDrawn();
     auto t0 = Clock::now();
     const float scale = std::clamp(options.sceneScale, 0.25f, 1.0f);

@@ -108,6 +108,7 @@ struct DrawCounts {
     float sceneScale = 1;    ///< the 3D view's resolution it was drawn at
     int glyphsBaked = 0;     ///< glyph pictures drawn into the atlas during the frame (none once prepared)
     int linesDrawn = 0;      ///< text lines drawn from their glyphs, not copied from the line cache
+    int linesCached = 0;     ///< text lines drawn into the line cache, at the frame's start
 };
 
 class Renderer {

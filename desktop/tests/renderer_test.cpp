@@ -523,9 +523,9 @@ TEST_F(RendererTest, LabelTextCoversPixelsOfItsRectWithItsColour) {
 
 // ---------------------------------------------------------------- the line cache
 
-// Text lines are drawn once and then copied from the line cache while they stay the same.
+// Text lines that stay the same are drawn once into the line cache and copied from there.
 // A copy must look as the line's glyphs drawn in place do (off by a rounding at most), in
-// the frame it is first drawn and in the frames that copy it, wherever the canvas lies.
+// the frames before it is cached and in those that copy it, wherever the canvas lies.
 class RendererLines : public RendererTest {
 protected:
     // Pixels of the last frame off from `other` by more than 2 in a channel, and the most.
@@ -539,13 +539,14 @@ protected:
         }
         return {off, most};
     }
-    // Draws the frame as glyphs, then as copies; they must agree.
+    // Draws the frame as glyphs, then with the cache: in place twice, then as copies. They
+    // must agree.
     void expectCopiesAsDrawn(int width, int height, const std::string& what) {
         options_.lineCache = false;
         draw(width, height);
         const std::vector<std::uint8_t> drawn = pixels_;
         options_.lineCache = true;
-        for (int frame = 0; frame < 2; ++frame) {
+        for (int frame = 0; frame < 4; ++frame) {
             draw(width, height);
             auto [off, most] = offFrom(drawn);
             EXPECT_LE(off, 4) << what << ", frame " << frame;
@@ -633,6 +634,22 @@ TEST_F(RendererLines, ALineThatChangesIsDrawnAgainAsItNowIs) {
     }
 }
 
+TEST_F(RendererLines, OnlyLinesThatStayTheSameAreCached) {
+    ASSERT_TRUE(renderer_->drawsText()) << "font " << desktop::defaultFontFile();
+    // A replay's frame count beside a station's name.
+    load(labelOf("Kinzaiki", "120") + R"(,{"name": "Count", "label": {"text": "", "rect": [100, 800, 1700, 200], "size": 80}})");
+    platform::GameObject* count = engine_->world().find("Count");
+    ASSERT_NE(count, nullptr);
+    for (int frame = 0; frame < 6; ++frame) {
+        count->label->text = "REPLAY " + std::to_string(frame) + " / 14311";
+        draw();
+        const desktop::DrawCounts& c = renderer_->counts();
+        // The name: in place twice, then cached at the third frame's start and copied.
+        EXPECT_EQ(c.linesCached, frame == 2 ? 1 : 0) << frame;
+        EXPECT_EQ(c.linesDrawn, frame < 2 ? 2 : 1) << frame;
+    }
+}
+
 TEST_F(RendererLines, MoreLinesThanTheCacheHoldsAreEachDrawn) {
     ASSERT_TRUE(renderer_->drawsText()) << "font " << desktop::defaultFontFile();
     // Sixty different lines, each most of a window wide and over a seventh of the cache
@@ -649,7 +666,7 @@ TEST_F(RendererLines, MoreLinesThanTheCacheHoldsAreEachDrawn) {
     draw();
     const std::vector<std::uint8_t> drawn = pixels_;
     options_.lineCache = true;
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 5; ++frame) {
         draw();
         EXPECT_GT(renderer_->counts().linesDrawn, 0) << frame;
         // Sixty faint lines over each other round off a few pixels more than one does.
