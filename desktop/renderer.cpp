@@ -575,6 +575,10 @@ struct PersonState {
 };
 
 constexpr std::size_t kBatchVertices = std::size_t{6} * 4096;
+constexpr float kOutlineWidth = 0.17f;   ///< a text outline's width in the glyph's field
+/// Frames a full line cache is kept before it is emptied for the lines shown now: emptied
+/// every frame, a frame with more lines than it holds would draw them all twice.
+constexpr int kFullCacheFrames = 600;
 constexpr std::size_t kMaxCovers = 512;   ///< rectangles a frame writes into the depth buffer first
 constexpr float kPi = 3.14159265f;
 
@@ -635,6 +639,7 @@ struct Renderer::Impl {
     LineCache lines;
     GLuint lineTexture = 0, lineFbo = 0;   ///< none: lines are drawn as glyphs every frame
     long linesAtlasEmptied = 0;            ///< the atlas's emptied() the cached lines were drawn with
+    int linesFrames = 0;                   ///< frames since the line cache was emptied
     bool useLineCache = true;              ///< this frame's DrawOptions::lineCache
     struct GlyphQuad {
         float x0, y0, x1, y1, u0, v0, u1, v1;
@@ -1449,7 +1454,6 @@ void Renderer::Impl::textLine(std::string_view one, float left, float baseline, 
     const bool fine = pixels < GlyphAtlas::bakeHeight(tier) * 0.8f;
     // Each quad covers only as much of the glyph's field as the text shader can turn into
     // ink: the softened edge, and the outline when there is one (as kScreenFragment draws).
-    constexpr float kOutlineWidth = 0.17f;
     const float keep = GlyphAtlas::reach(tier, pixels, outline > 0 ? 0.5f - kOutlineWidth : 0.5f, fine ? 0.45f : 0.5f,
                                          0.004f, fine ? 0.25f * bakeStep : 0.0f);
     lineQuads.clear();
@@ -1505,7 +1509,6 @@ bool Renderer::Impl::copyLine(Rgba color, float outline, bool fine) {
         const bool again = std::find(missesBefore.begin(), missesBefore.end(), hash) != missesBefore.end();
         missesNow.push_back(hash);
         if (again && lineBatch.size() + 6 * lineQuads.size() <= kBatchVertices) {
-            constexpr float kOutlineWidth = 0.17f;
             const auto first = static_cast<std::uint32_t>(lineBatch.size());
             for (const GlyphQuad& g : lineQuads)
                 pushQuad(lineBatch, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, color | 0xffu, 2, kOutlineWidth,
@@ -1528,10 +1531,12 @@ bool Renderer::Impl::copyLine(Rgba color, float outline, bool fine) {
 }
 
 void Renderer::Impl::freshLines() {
-    // Emptied when it ran out of room, or when the glyphs its lines were drawn from moved.
-    if (lines.full() || linesAtlasEmptied != atlas.emptied()) {
+    // Emptied when the glyphs its lines were drawn from moved, or a while after it ran out
+    // of room (lines gone from the screen may be holding it).
+    if (linesAtlasEmptied != atlas.emptied() || (lines.full() && linesFrames >= kFullCacheFrames)) {
         lines.clear();
         linesAtlasEmptied = atlas.emptied();
+        linesFrames = 0;
     }
 }
 
@@ -1671,6 +1676,7 @@ void Renderer::Impl::drawItems(platform::Engine& engine, const GameObject& o, co
 void Renderer::Impl::drawScreen(platform::Engine& engine, const DrawOptions& options) {
     atlas.beginFrame();
     useLineCache = options.lineCache;
+    ++linesFrames;
     freshLines();
     std::swap(missesNow, missesBefore);
     missesNow.clear();

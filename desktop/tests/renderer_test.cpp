@@ -653,7 +653,7 @@ TEST_F(RendererLines, OnlyLinesThatStayTheSameAreCached) {
 TEST_F(RendererLines, MoreLinesThanTheCacheHoldsAreEachDrawn) {
     ASSERT_TRUE(renderer_->drawsText()) << "font " << desktop::defaultFontFile();
     // Sixty different lines, each most of a window wide and over a seventh of the cache
-    // tall: more than it holds, so some are drawn in place, and every frame starts it afresh.
+    // tall: more than it holds, so those that fit are copied and the rest drawn in place.
     std::string objects;
     for (int i = 0; i < 60; ++i) {
         const std::string text = {'W', static_cast<char>('A' + i % 26), static_cast<char>('a' + i / 26)};
@@ -669,6 +669,9 @@ TEST_F(RendererLines, MoreLinesThanTheCacheHoldsAreEachDrawn) {
     for (int frame = 0; frame < 5; ++frame) {
         draw();
         EXPECT_GT(renderer_->counts().linesDrawn, 0) << frame;
+        if (frame >= 2) {
+            EXPECT_LT(renderer_->counts().linesDrawn, 60) << frame;
+        }
         // Sixty faint lines over each other round off a few pixels more than one does.
         auto [off, most] = offFrom(drawn);
         EXPECT_LE(off, kWidth * kHeight / 500) << "frame " << frame;
