@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include "desktop/captions.h"
-#include "desktop/line_cache.h"
 #include "desktop/text.h"
 #include "platform/assets.h"
 #include "platform/device.h"
@@ -345,9 +344,7 @@ void main() {
 // Each kind has a program of its own (flat, rounded, button, text, supersampled text; SHAPE
 // says which): the software renderer runs every branch of a shader for every pixel, so a
 // button's three edges would cost every flat rectangle's pixel, text's samples every shape's,
-// and small text's four samples every larger glyph's. Kind 5 copies a text line drawn before
-// into the line cache (shape.yz: the offset from the window's pixel to the cache's), its
-// colour's alpha fading it.
+// and small text's four samples every larger glyph's.
 const char* kScreenFragment = R"(
 precision highp float;
 in vec2 vUv;
@@ -357,9 +354,6 @@ flat in vec4 vFill;
 uniform sampler2D uAtlas;
 uniform float uPixels;
 out vec4 fragColor;
-#if SHAPE == 5
-uniform sampler2D uLines;
-#endif
 #if SHAPE == 1 || SHAPE == 2
 // How much of this pixel a rounded rectangle covers, from its centre's offset.
 float coverage(vec2 p, vec2 halfSize, float radius) {
@@ -369,10 +363,7 @@ float coverage(vec2 p, vec2 halfSize, float radius) {
 }
 #endif
 void main() {
-#if SHAPE == 5
-    // Already premultiplied by its coverage, as drawn into the cache.
-    fragColor = texelFetch(uLines, ivec2(gl_FragCoord.xy) + ivec2(vShape.yz), 0) * vColor.a;
-#elif SHAPE >= 3
+#if SHAPE >= 3
     float v = texture(uAtlas, vUv).r;
     float edge = 0.5 - vShape.y;
 #if SHAPE == 4
@@ -575,10 +566,6 @@ struct PersonState {
 };
 
 constexpr std::size_t kBatchVertices = std::size_t{6} * 4096;
-constexpr float kOutlineWidth = 0.17f;   ///< a text outline's width in the glyph's field
-/// Frames a full line cache is kept before it is emptied for the lines shown now: emptied
-/// every frame, a frame with more lines than it holds would draw them all twice.
-constexpr int kFullCacheFrames = 600;
 constexpr std::size_t kMaxCovers = 512;   ///< rectangles a frame writes into the depth buffer first
 constexpr float kPi = 3.14159265f;
 
@@ -591,13 +578,13 @@ struct Renderer::Impl {
     GLint uView[kSceneKinds] = {}, uProjection[kSceneKinds] = {}, uLight[kSceneKinds] = {}, uFog[kSceneKinds] = {},
           uFogDensity[kSceneKinds] = {};
     /// The screen items' programs, in the order of their SHAPE.
-    enum ScreenProgram : std::uint8_t { kFlat, kRounded, kButton, kText, kFineText, kLineCopy, kScreenPrograms };
+    enum ScreenProgram : std::uint8_t { kFlat, kRounded, kButton, kText, kFineText, kScreenPrograms };
     GLuint screenPrograms[kScreenPrograms] = {};
     GLuint blitProgram = 0;
     GLuint coverProgram = 0;
     GLuint coverVao = 0, coverVbo = 0;
     std::vector<float> covers;   ///< this frame's covered rectangles, two triangles each (x, y pairs)
-    GLint uAtlas[kScreenPrograms] = {}, uPixels[kScreenPrograms] = {}, uImage = -1, uUvScale = -1, uLines = -1;
+    GLint uAtlas[kScreenPrograms] = {}, uPixels[kScreenPrograms] = {}, uImage = -1, uUvScale = -1;
     GLuint cubeVao = 0, cubeVbo = 0, cubeIbo = 0;
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
     GLuint instanceVbo = 0;
@@ -630,33 +617,6 @@ struct Renderer::Impl {
     std::vector<Vertex2D> sorted;
     GlyphAtlas atlas;
     bool textReported = false;
-    // Text lines are drawn into the line cache's picture once they have stayed the same for
-    // two frames, and copied from there while they stay so; a line new this frame, or one
-    // that changes every frame (a replay's frame count), is drawn in place. The lines to be
-    // cached wait in lineBatch for the next frame's start: drawing into the cache in the
-    // middle of a frame would have the software renderer start on the frame's first part
-    // there and then, and draw its second part as a frame of its own.
-    LineCache lines;
-    GLuint lineTexture = 0, lineFbo = 0;   ///< none: lines are drawn as glyphs every frame
-    long linesAtlasEmptied = 0;            ///< the atlas's emptied() the cached lines were drawn with
-    int linesFrames = 0;                   ///< frames since the line cache was emptied
-    bool useLineCache = true;              ///< this frame's DrawOptions::lineCache
-    struct GlyphQuad {
-        float x0, y0, x1, y1, u0, v0, u1, v1;
-    };
-    std::vector<GlyphQuad> lineQuads;      ///< the line being laid out
-    std::string lineKey;
-    struct QueuedLine {
-        std::uint32_t first, count;        ///< its vertices in lineBatch
-        ScreenProgram program;
-        GLint place[4];                    ///< the canvas in the window it was laid out for
-        int x0, y0, w, h;                  ///< its pixels there
-        long atlasEmptied;                 ///< the glyphs its vertices point at
-    };
-    std::vector<Vertex2D> lineBatch;
-    std::vector<QueuedLine> queuedLines;
-    std::vector<std::string> queuedKeys;   ///< by queued line; kept for their room
-    std::vector<std::size_t> missesNow, missesBefore;   ///< keys' hashes of lines drawn in place
     std::vector<PictureLook> pictures;     // by asset id
     std::vector<VideoLook> videos;         // by asset id
     std::vector<PersonState> persons;      // by object slot
@@ -698,9 +658,6 @@ struct Renderer::Impl {
     void text(std::string_view text, float x, float y, float w, float h, float size, Rgba color, int align,
               float outline = 0.6f);
     void textLine(std::string_view one, float left, float baseline, float size, Rgba color, float outline);
-    bool copyLine(Rgba color, float outline, bool fine);
-    void drawQueuedLines();
-    void freshLines();
     void drawCaptions(const DrawOptions& options);
     void drawPanel(std::string_view text);
     const PictureLook& picture(platform::Engine& engine, std::uint32_t id);
@@ -741,7 +698,6 @@ bool Renderer::Impl::init(std::string& error) {
         p = link(kScreenVertex, kScreenFragment, error, define);
         if (!p) return false;
         uAtlas[t] = glGetUniformLocation(p, "uAtlas");
-        if (t == kLineCopy) uLines = glGetUniformLocation(p, "uLines");
         uPixels[t] = glGetUniformLocation(p, "uPixels");
     }
     blitProgram = link(kBlitVertex, kBlitFragment, error);
@@ -843,33 +799,6 @@ bool Renderer::Impl::init(std::string& error) {
     panels.reserve(256);
     glows.reserve(256);
     instances.reserve(4096);
-    lineQuads.reserve(256);
-    lineKey.reserve(4096);
-    lineBatch.reserve(kBatchVertices);
-    queuedLines.reserve(256);
-    missesNow.reserve(256);
-    missesBefore.reserve(256);
-
-    // The line cache's picture; without it lines are drawn as glyphs every frame.
-    glGenTextures(1, &lineTexture);
-    glBindTexture(GL_TEXTURE_2D, lineTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, LineCache::kWidth, LineCache::kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    glGenFramebuffers(1, &lineFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, lineFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, lineTexture, 0);
-    const bool linesOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-    glBindTexture(GL_TEXTURE_2D, 0);
-    if (!linesOk) {
-        glDeleteFramebuffers(1, &lineFbo);
-        glDeleteTextures(1, &lineTexture);
-        lineFbo = lineTexture = 0;
-    }
 
     // A square over the whole canvas, for stretching the 3D view.
     const float square[12] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
@@ -930,14 +859,6 @@ void Renderer::Impl::release() {
     if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
     sceneFbo = sceneColor = sceneDepth = 0;
     sceneFboW = sceneFboH = 0;
-    if (lineFbo) glDeleteFramebuffers(1, &lineFbo);
-    if (lineTexture) glDeleteTextures(1, &lineTexture);
-    lineFbo = lineTexture = 0;
-    lines.clear();
-    lineBatch.clear();
-    queuedLines.clear();
-    missesNow.clear();
-    missesBefore.clear();
     atlas.releaseGl();
 }
 
@@ -1294,25 +1215,6 @@ void Renderer::Impl::drawScene(platform::Engine& engine, const DrawOptions& opti
 
 // ---------------------------------------------------------------- screen items
 
-// A quad's two triangles, as the screen programs read them.
-void pushQuad(std::vector<Vertex2D>& into, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-              float v1, Rgba c, float kind, float a, float b, float d, Rgba fill) {
-    const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(c >> 24), static_cast<std::uint8_t>(c >> 16),
-                                  static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)};
-    const std::uint8_t face[4] = {static_cast<std::uint8_t>(fill >> 24), static_cast<std::uint8_t>(fill >> 16),
-                                  static_cast<std::uint8_t>(fill >> 8), static_cast<std::uint8_t>(fill)};
-    auto vertex = [&](float x, float y, float u, float v) {
-        Vertex2D& out = into.emplace_back();
-        out = {x, y, u, v, {rgba[0], rgba[1], rgba[2], rgba[3]}, kind, a, b, d, {face[0], face[1], face[2], face[3]}};
-    };
-    vertex(x0, y0, u0, v0);
-    vertex(x1, y0, u1, v0);
-    vertex(x1, y1, u1, v1);
-    vertex(x0, y0, u0, v0);
-    vertex(x1, y1, u1, v1);
-    vertex(x0, y1, u0, v1);
-}
-
 void Renderer::Impl::flush() {
     if (batch.empty()) return;
     // The quads sorted by layer, each layer keeping its own order; then one call a layer.
@@ -1333,17 +1235,10 @@ void Renderer::Impl::flush() {
     glBindBuffer(GL_ARRAY_BUFFER, screenVbo);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sorted.size() * sizeof(Vertex2D)), sorted.data());
     glBindTexture(GL_TEXTURE_2D, atlas.texture());
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, lineTexture);
-    glActiveTexture(GL_TEXTURE0);
     for (const Layer& l : layers) {
         if (l.count == 0) continue;
         glUseProgram(screenPrograms[l.program]);
-        // The cache holds colours already multiplied by their coverage.
-        if (l.program == kLineCopy) glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(l.first), static_cast<GLsizei>(l.count));
-        if (l.program == kLineCopy)
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         ++counts.drawCalls;
     }
     batch.clear();
@@ -1358,7 +1253,6 @@ void Renderer::Impl::quad(float x0, float y0, float x1, float y1, float u0, floa
     if (batch.size() + 6 > kBatchVertices || layers.size() >= 255) flush();
     const ScreenProgram program = kind < 0.5f   ? kFlat
                                   : kind < 1.5f ? kRounded
-                                  : kind > 4.5f ? kLineCopy
                                   : kind > 2.5f ? kButton
                                   : d > 0.5f    ? kFineText
                                                 : kText;
@@ -1381,7 +1275,20 @@ void Renderer::Impl::quad(float x0, float y0, float x1, float y1, float u0, floa
     if (layer == layers.size()) layers.push_back({program, q, 0, 0});
     quadLayer.push_back(static_cast<std::uint16_t>(layer));
     quadBoxes.push_back(box);
-    pushQuad(batch, x0, y0, x1, y1, u0, v0, u1, v1, c, kind, a, b, d, fill);
+    const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(c >> 24), static_cast<std::uint8_t>(c >> 16),
+                                  static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)};
+    const std::uint8_t face[4] = {static_cast<std::uint8_t>(fill >> 24), static_cast<std::uint8_t>(fill >> 16),
+                                  static_cast<std::uint8_t>(fill >> 8), static_cast<std::uint8_t>(fill)};
+    auto vertex = [&](float x, float y, float u, float v) {
+        Vertex2D& out = batch.emplace_back();
+        out = {x, y, u, v, {rgba[0], rgba[1], rgba[2], rgba[3]}, kind, a, b, d, {face[0], face[1], face[2], face[3]}};
+    };
+    vertex(x0, y0, u0, v0);
+    vertex(x1, y0, u1, v0);
+    vertex(x1, y1, u1, v1);
+    vertex(x0, y0, u0, v0);
+    vertex(x1, y1, u1, v1);
+    vertex(x0, y1, u0, v1);
 }
 
 void Renderer::Impl::roundedRect(float x, float y, float w, float h, float radius, Rgba c) {
@@ -1454,128 +1361,15 @@ void Renderer::Impl::textLine(std::string_view one, float left, float baseline, 
     const bool fine = pixels < GlyphAtlas::bakeHeight(tier) * 0.8f;
     // Each quad covers only as much of the glyph's field as the text shader can turn into
     // ink: the softened edge, and the outline when there is one (as kScreenFragment draws).
+    constexpr float kOutlineWidth = 0.17f;
     const float keep = GlyphAtlas::reach(tier, pixels, outline > 0 ? 0.5f - kOutlineWidth : 0.5f, fine ? 0.45f : 0.5f,
                                          0.004f, fine ? 0.25f * bakeStep : 0.0f);
-    lineQuads.clear();
     atlas.layoutLine(
         one, left, baseline, size,
         [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
-            lineQuads.push_back({x0, y0, x1, y1, u0, v0, u1, v1});
+            quad(x0, y0, x1, y1, u0, v0, u1, v1, color, 2, kOutlineWidth, outline, fine ? 1.0f : 0.0f);
         },
         map.scale, keep);
-    if (copyLine(color, outline, fine)) return;
-    ++counts.linesDrawn;
-    for (const GlyphQuad& g : lineQuads)
-        quad(g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, color, 2, kOutlineWidth, outline, fine ? 1.0f : 0.0f);
-}
-
-bool Renderer::Impl::copyLine(Rgba color, float outline, bool fine) {
-    if (lineQuads.empty() || (color & 0xff) == 0) return true;  // nothing to draw
-    if (!lineFbo || !useLineCache) return false;
-    // The line's pixels in the window, in GL's rows from the bottom, with a pixel of margin
-    // round its glyphs and kept to the canvas, where anything is drawn at all.
-    const GLint vx = canvasScissor[0], vy = canvasScissor[1], vw = canvasScissor[2], vh = canvasScissor[3];
-    const float sx = static_cast<float>(vw) / kCanvasWidth, sy = static_cast<float>(vh) / kCanvasHeight;
-    float minX = lineQuads[0].x0, minY = lineQuads[0].y0, maxX = lineQuads[0].x1, maxY = lineQuads[0].y1;
-    for (const GlyphQuad& g : lineQuads) {
-        minX = std::min({minX, g.x0, g.x1}), maxX = std::max({maxX, g.x0, g.x1});
-        minY = std::min({minY, g.y0, g.y1}), maxY = std::max({maxY, g.y0, g.y1});
-    }
-    const auto below = [](float v) { return static_cast<int>(std::floor(v)); };
-    const auto above = [](float v) { return static_cast<int>(std::ceil(v)); };
-    // Even corners and even offsets into the cache: the renderer shades pixels in 2 x 2
-    // groups and takes the text's smoothing from the differences within one, so the copy's
-    // pixels must be grouped as the window's are.
-    const auto even = [](int v) { return v & ~1; };
-    const int x0 = even(std::max(vx, below(static_cast<float>(vx) + minX * sx) - 1));
-    const int x1 = std::min(vx + vw, above(static_cast<float>(vx) + maxX * sx) + 1);
-    const int y0 = even(std::max(vy, below(static_cast<float>(vy + vh) - maxY * sy) - 1));
-    const int y1 = std::min(vy + vh, above(static_cast<float>(vy + vh) - minY * sy) + 1);
-    if (x1 <= x0 || y1 <= y0) return true;  // wholly off the canvas
-    // Everything that decides the line's pixels: the canvas's place, the colour without its
-    // alpha (the copy fades it), and the glyphs' quads as laid out.
-    lineKey.clear();
-    const auto append = [&](const auto& v) { lineKey.append(reinterpret_cast<const char*>(&v), sizeof v); };
-    const GLint place[4] = {vx, vy, vw, vh};
-    append(place);
-    append(color | 0xffu);
-    append(outline);
-    append(fine);
-    lineKey.append(reinterpret_cast<const char*>(lineQuads.data()), lineQuads.size() * sizeof(GlyphQuad));
-    const LineCache::Slot* slot = lines.find(lineKey);
-    if (!slot) {
-        // Drawn in place; queued for the cache when it was drawn in place the frame before too.
-        const std::size_t hash = std::hash<std::string>{}(lineKey);
-        const bool again = std::find(missesBefore.begin(), missesBefore.end(), hash) != missesBefore.end();
-        missesNow.push_back(hash);
-        if (again && lineBatch.size() + 6 * lineQuads.size() <= kBatchVertices) {
-            const auto first = static_cast<std::uint32_t>(lineBatch.size());
-            for (const GlyphQuad& g : lineQuads)
-                pushQuad(lineBatch, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, color | 0xffu, 2, kOutlineWidth,
-                         outline, fine ? 1.0f : 0.0f, 0);
-            if (queuedKeys.size() <= queuedLines.size()) queuedKeys.emplace_back();
-            queuedKeys[queuedLines.size()].assign(lineKey);
-            queuedLines.push_back({first, static_cast<std::uint32_t>(lineBatch.size()) - first,
-                                   fine ? kFineText : kText, {vx, vy, vw, vh}, x0, y0, x1 - x0, y1 - y0,
-                                   atlas.emptied()});
-        }
-        return false;
-    }
-    // The copy's corners a quarter pixel inside the slot: it takes exactly the slot's pixels.
-    const float cx0 = (static_cast<float>(x0 - vx) + 0.25f) / sx, cx1 = (static_cast<float>(x1 - vx) - 0.25f) / sx;
-    const float cy0 = (static_cast<float>(vy + vh - y1) + 0.25f) / sy;
-    const float cy1 = (static_cast<float>(vy + vh - y0) - 0.25f) / sy;
-    quad(cx0, cy0, cx1, cy1, 0, 0, 0, 0, 0xffffff00u | (color & 0xffu), 5, static_cast<float>(slot->x - x0),
-         static_cast<float>(slot->y - y0));
-    return true;
-}
-
-void Renderer::Impl::freshLines() {
-    // Emptied when the glyphs its lines were drawn from moved, or a while after it ran out
-    // of room (lines gone from the screen may be holding it).
-    if (linesAtlasEmptied != atlas.emptied() || (lines.full() && linesFrames >= kFullCacheFrames)) {
-        lines.clear();
-        linesAtlasEmptied = atlas.emptied();
-        linesFrames = 0;
-    }
-}
-
-void Renderer::Impl::drawQueuedLines() {
-    freshLines();
-    // Each line into a slot of its own, cleared first, with the canvas moved by the slot's
-    // offset so that every pixel is shaded exactly as it was in the window.
-    GLint target = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    glBindBuffer(GL_ARRAY_BUFFER, screenVbo);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(lineBatch.size() * sizeof(Vertex2D)), lineBatch.data());
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, 0);  // not read while drawn into
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas.texture());
-    glBindFramebuffer(GL_FRAMEBUFFER, lineFbo);
-    glEnable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glClearColor(0, 0, 0, 0);
-    glBindVertexArray(screenVao);
-    for (std::size_t i = 0; i < queuedLines.size(); ++i) {
-        const QueuedLine& q = queuedLines[i];
-        if (q.atlasEmptied != atlas.emptied() || lines.find(queuedKeys[i])) continue;
-        const LineCache::Slot* slot = lines.add(queuedKeys[i], q.w, q.h);
-        if (!slot) break;  // drawn in place until the cache is emptied
-        glScissor(slot->x, slot->y, slot->w, slot->h);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glViewport(q.place[0] + slot->x - q.x0, q.place[1] + slot->y - q.y0, q.place[2], q.place[3]);
-        glUseProgram(screenPrograms[q.program]);
-        glUniform1i(uAtlas[q.program], 0);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(q.first), static_cast<GLsizei>(q.count));
-        ++counts.drawCalls;
-        ++counts.linesCached;
-    }
-    glBindVertexArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    lineBatch.clear();
-    queuedLines.clear();
 }
 
 void Renderer::Impl::drawCaptions(const DrawOptions& options) {
@@ -1675,18 +1469,11 @@ void Renderer::Impl::drawItems(platform::Engine& engine, const GameObject& o, co
 
 void Renderer::Impl::drawScreen(platform::Engine& engine, const DrawOptions& options) {
     atlas.beginFrame();
-    useLineCache = options.lineCache;
-    ++linesFrames;
-    freshLines();
-    std::swap(missesNow, missesBefore);
-    missesNow.clear();
     for (int t = 0; t < kScreenPrograms; ++t) {
         glUseProgram(screenPrograms[t]);
         glUniform1i(uAtlas[t], 0);
         glUniform1f(uPixels[t], map.scale);
     }
-    glUseProgram(screenPrograms[kLineCopy]);
-    glUniform1i(uLines, 1);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -2203,11 +1990,6 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
     Impl& r = *impl_;
     if (!r.scenePrograms[0]) return;
     r.map = canvasMapping(widthPx, heightPx);
-    r.counts.drawCalls = 0;
-    r.counts.shapes = r.counts.culled = 0;
-    r.counts.linesDrawn = r.counts.linesCached = 0;
-    // The lines that stayed the same go into the cache before anything of this frame is drawn.
-    if (!r.queuedLines.empty()) r.drawQueuedLines();
     // GL counts rows from the bottom; the canvas from the top.
     GLint vx = static_cast<GLint>(std::lround(r.map.left));
     GLint vw = static_cast<GLint>(std::lround(kCanvasWidth * r.map.scale));
@@ -2234,6 +2016,8 @@ void Renderer::draw(platform::Engine& engine, int widthPx, int heightPx, const D
     Color bg = unpack(options.background);
     glClearColor(bg.r, bg.g, bg.b, 1);
     using Clock = std::chrono::steady_clock;
+    r.counts.drawCalls = 0;
+    r.counts.shapes = r.counts.culled = 0;
     const long picturesBefore = r.atlas.picturesDrawn();
     auto t0 = Clock::now();
     const float scale = std::clamp(options.sceneScale, 0.25f, 1.0f);

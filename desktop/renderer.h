@@ -93,9 +93,6 @@ struct DrawOptions {
     /// below 1 it is drawn smaller and stretched over the canvas, while the screen items
     /// stay at the full resolution. The window lowers it when frames run late.
     float sceneScale = 1;
-    /// Text lines drawn once and copied while they stay the same; off, every line's glyphs
-    /// are drawn every frame (what the copies are checked against).
-    bool lineCache = true;
 };
 
 /// What the last drawn frame took, for the developer overlay and the benchmarks.
@@ -107,8 +104,6 @@ struct DrawCounts {
     double screenCpuMs = 0;  ///< the same for the screen items over it
     float sceneScale = 1;    ///< the 3D view's resolution it was drawn at
     int glyphsBaked = 0;     ///< glyph pictures drawn into the atlas during the frame (none once prepared)
-    int linesDrawn = 0;      ///< text lines drawn from their glyphs, not copied from the line cache
-    int linesCached = 0;     ///< text lines drawn into the line cache, at the frame's start
 };
 
 class Renderer {

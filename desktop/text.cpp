@@ -169,7 +169,6 @@ void GlyphAtlas::reset() {
     others_.clear();
     penX_ = penY_ = rowHeight_ = 0;
     full_ = false;
-    ++emptied_;
 }
 
 void GlyphAtlas::beginFrame() {

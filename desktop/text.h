@@ -63,8 +63,6 @@ public:
     void finishBakes();
     /// Glyph pictures drawn into the texture so far.
     long picturesDrawn() const { return picturesDrawn_; }
-    /// How many times the atlas has been emptied: glyphs drawn before then have moved.
-    long emptied() const { return emptied_; }
     /// Share of the atlas's rows taken.
     float used() const { return static_cast<float>(penY_ + rowHeight_) / static_cast<float>(kAtlasSize); }
     /// Empties the atlas now (no quad laid out before may be drawn after).
@@ -182,7 +180,6 @@ private:
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;
     bool full_ = false;
     long picturesDrawn_ = 0;
-    long emptied_ = 0;
 };
 
 }  // namespace desktop

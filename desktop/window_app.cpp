@@ -714,10 +714,9 @@ int playInWindow(const WindowOptions& options) {
                     char buf[200];
                     const DrawCounts& c = renderer.counts();
                     std::snprintf(buf, sizeof buf,
-                                  "frames: median %.1f ms  over 16.7 ms %.1f %%  3D at %.0f %%  draw calls %d  shapes %d (+%d unseen)"
-                                  "  lines drawn %d",
+                                  "frames: median %.1f ms  over 16.7 ms %.1f %%  3D at %.0f %%  draw calls %d  shapes %d (+%d unseen)",
                                   frameTimes.recentMedian(), 100 * frameTimes.recentShareOver(), 100 * c.sceneScale,
-                                  c.drawCalls, c.shapes, c.culled, c.linesDrawn);
+                                  c.drawCalls, c.shapes, c.culled);
                     draw.overlayLines.emplace_back(buf);
                     draw.frameTimes = &frameTimes;
                 }
