@@ -63,7 +63,10 @@ if not ms:
 ms_sorted = sorted(ms)
 def pct(p):
     return ms_sorted[min(len(ms_sorted) - 1, int(p / 100 * len(ms_sorted)))]
-over = sum(1 for m in ms if m > 1000 / 60)
+budget = 1000 / 60
+def late(frames):
+    return sum(1 for m in frames if m > budget)
+over = late(ms)
 print(f"frames at 1920x1080: {len(ms)}")
 print(f"median: {statistics.median(ms):.2f} ms")
 print(f"over 16.7 ms: {100 * over / len(ms):.2f} %")
@@ -74,7 +77,7 @@ print(f"drawn with a smaller 3D view: {100 * reduced / len(ms):.2f} %")
 stretches = [ms[i:i + 300] for i in range(0, len(ms) - 299, 300)]
 if len(stretches) > 1:
     medians = sorted(statistics.median(s) for s in stretches)
-    shares = sorted(100 * sum(1 for m in s if m > 1000 / 60) / len(s) for s in stretches)
+    shares = sorted(100 * late(s) / len(s) for s in stretches)
     print(f"stretches of 300 frames: median {medians[0]:.2f} to {medians[-1]:.2f} ms, "
           f"over 16.7 ms {shares[0]:.0f} to {shares[-1]:.0f} %")
 PY
